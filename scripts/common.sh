@@ -1,0 +1,41 @@
+# Shared by ./zarnex, ./test and ./bench: install what is missing, build, and set up Wine.
+# Sourced, not run.
+
+ZARNEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ZARNEX_PACKAGES=(cmake make wine wine64 g++-mingw-w64-x86-64-posix googletest xvfb xauth)
+
+# Installs the Debian packages that are not there yet (through sudo when not root).
+zarnex_install() {
+    local missing=() package
+    for package in "${ZARNEX_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}" >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq >&2
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# Configures and builds the Windows executables into build/.
+zarnex_build() {
+    (cd "$ZARNEX_ROOT" && cmake --preset mingw >/dev/null && cmake --build --preset mingw)
+}
+
+# Wine's quiet defaults for our scripts: no debug chatter, no Mono or Gecko install prompts.
+zarnex_wine_env() {
+    export WINEARCH=win64
+    export WINEDEBUG=${WINEDEBUG:--all}
+    export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+}
+
+# Boots $WINEPREFIX if it is new. Output goes to /dev/null: Wine's service processes
+# keep whatever they are handed open, and a pipe handed to them never closes.
+zarnex_boot_prefix() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$WINEPREFIX"
+        wineboot -i </dev/null >/dev/null 2>&1
+        wineserver -w
+    fi
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Where the program lives and what it is called.
+
+#include <string>
+#include <string_view>
+
+namespace zarnex {
+
+inline constexpr std::string_view kAppTitle = "Zarnex";
+
+// The folder of a program file: no trailing separator, except that a drive's root
+// folder keeps its "\" (C:\zarnex.exe gives C:\).
+[[nodiscard]] std::string FolderOfProgramFile(std::string_view sProgramFile);
+
+// The folder that holds this program's .exe.
+[[nodiscard]] std::string ProgramFolder();
+
+} // namespace zarnex

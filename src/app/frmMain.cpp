@@ -1,0 +1,262 @@
+#include "app/frmMain.h"
+
+#include "app/ProgramInfo.h"
+#include "app/Settings.h"
+#include "win/Text.h"
+#include "win/Twips.h"
+
+#include <commctrl.h>
+
+namespace zarnex {
+
+namespace {
+
+constexpr char kClassName[] = "ZarnexMain";
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                               WS_CLIPCHILDREN;
+constexpr BYTE kCyrillicCharset = 204;
+
+// Column widths of the results list in twips, as start-up sets them.
+constexpr std::array<double, 4> kNormalColumns = {2399.811, 2310.236, 1200.189, 1697.81};
+constexpr std::array<const char*, 4> kColumnHeadings = {"Reg Key", "Sub Key", "Value Name", "Value"};
+constexpr COLORREF kListTextColour = RGB(0, 15, 145);
+
+struct FontSpec {
+    const char* face;
+    double points;
+    int weight;
+};
+
+// Indexed by FontDesign.
+constexpr std::array<FontSpec, 5> kFonts = {{
+    {"MS Sans Serif", 8.25, FW_NORMAL},
+    {"MS Sans Serif", 8.25, FW_BOLD},
+    {"Arial", 8.25, FW_BOLD},
+    {"Arial", 9.75, FW_BOLD},
+    {"Verdana", 8.25, FW_NORMAL},
+}};
+
+RECT TwipsRect(int left, int top, int width, int height) noexcept
+{
+    const int x = TwipsToPixels(left);
+    const int y = TwipsToPixels(top);
+    return RECT{x, y, x + TwipsToPixels(width), y + TwipsToPixels(height)};
+}
+
+HMENU IdOf(int id) noexcept
+{
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
+
+} // namespace
+
+frmMain::frmMain() = default;
+frmMain::~frmMain()
+{
+    if (hwnd_)
+        ::DestroyWindow(hwnd_);
+}
+
+bool frmMain::Create(int nCmdShow)
+{
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_ANIMATE_CLASS};
+    ::InitCommonControlsEx(&icc);
+
+    programFolder_ = zarnex::ProgramFolder();
+    for (size_t i = 0; i < kFonts.size(); ++i) {
+        const int height = -TwipsToPixels(kFonts[i].points * 20.0);
+        fonts_[i].reset(::CreateFontA(height, 0, 0, 0, kFonts[i].weight, FALSE, FALSE, FALSE, kCyrillicCharset,
+                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      DEFAULT_PITCH | FF_DONTCARE, kFonts[i].face));
+    }
+
+    const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    const HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(1));
+    if (!RegisterWindowClass(kClassName, 0, ::GetSysColorBrush(COLOR_BACKGROUND), nullptr, icon))
+        return false;
+
+    RECT outer{0, 0, TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight)};
+    ::AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+    if (!CreateWindowFor(0, kClassName, kAppTitle.data(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                         outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr))
+        return false;
+    ::ShowWindow(hwnd_, nCmdShow);
+    ::UpdateWindow(hwnd_);
+    return true;
+}
+
+HWND frmMain::Control(int id) const noexcept
+{
+    const auto found = controls_.find(id);
+    return found != controls_.end() ? found->second : nullptr;
+}
+
+HFONT frmMain::FontFor(FontDesign font) const noexcept
+{
+    return static_cast<HFONT>(fonts_[static_cast<size_t>(font)].get());
+}
+
+void frmMain::CreateControls()
+{
+    for (const ControlDesign& design : FormDesign()) {
+        const HWND parent = design.container == ControlId::kWindow ? hwnd_ : Control(design.container);
+        if (parent == nullptr)
+            continue;
+        if (const HWND control = CreateControl(design, parent)) {
+            controls_[design.id] = control;
+            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(design.font)), FALSE);
+            if (design.visible)
+                ::ShowWindow(control, SW_SHOWNA);
+        }
+    }
+
+    // The status bar docks itself to the bottom edge; nothing writes to it.
+    const HWND statusBar = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_,
+                                             IdOf(ControlId::kStatusBar), ::GetModuleHandleA(nullptr), nullptr);
+    controls_[ControlId::kStatusBar] = statusBar;
+
+    const HWND list = Control(ControlId::kCList);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
+        std::wstring heading = Widen(kColumnHeadings[static_cast<size_t>(column)]);
+        LVCOLUMNW lvc{};
+        lvc.mask = LVCF_TEXT | LVCF_WIDTH;
+        lvc.pszText = heading.data();
+        lvc.cx = TwipsToPixels(kNormalColumns[static_cast<size_t>(column)]);
+        ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&lvc));
+    }
+}
+
+HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
+{
+    const RECT r = TwipsRect(design.left, design.top, design.width, design.height);
+    const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    auto create = [&](DWORD exStyle, const char* className, DWORD style, int height) {
+        const HWND control = ::CreateWindowExA(exStyle, className, "", WS_CHILD | style, r.left, r.top,
+                                               r.right - r.left, height, parent, IdOf(design.id), instance, nullptr);
+        SetWindowTextUtf8(control, design.text);
+        return control;
+    };
+
+    switch (design.kind) {
+    case ControlKind::GroupBox: {
+        auto box = std::make_unique<xpgroupbox>();
+        if (!box->Create(parent, design.id, r, design.text, FontFor(design.font)))
+            return nullptr;
+        box->BackColor(RGB(255, 255, 255));
+        const HWND handle = box->Handle();
+        groupBoxes_.push_back(std::move(box));
+        return handle;
+    }
+    case ControlKind::Frame: {
+        auto frame = std::make_unique<Container>();
+        if (!frame->Create(parent, design.id, r, ::GetSysColor(COLOR_WINDOW)))
+            return nullptr;
+        const HWND handle = frame->Handle();
+        frames_.push_back(std::move(frame));
+        return handle;
+    }
+    case ControlKind::Button:
+        return create(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, r.bottom - r.top);
+    case ControlKind::CheckBox:
+        return create(0, "BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, r.bottom - r.top);
+    case ControlKind::Label:
+        return create(0, "STATIC",
+                      SS_NOTIFY | (design.id == ControlId::kLblCount ? SS_CENTER : SS_LEFT), r.bottom - r.top);
+    case ControlKind::LinkLabel:
+        return create(0, "STATIC", SS_NOTIFY | SS_LEFT, r.bottom - r.top);
+    case ControlKind::ListView:
+        return create(WS_EX_CLIENTEDGE, WC_LISTVIEWA, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
+                      r.bottom - r.top);
+    case ControlKind::DropDownList:
+        // The height given is the closed box's; the list drops below it.
+        return create(0, "COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, TwipsToPixels(3000));
+    case ControlKind::TextBox:
+        return create(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, r.bottom - r.top);
+    case ControlKind::Picture:
+        return create(0, "STATIC", SS_LEFT, r.bottom - r.top);
+    case ControlKind::Line:
+        return create(0, "STATIC", SS_ETCHEDHORZ, std::max<LONG>(1, r.bottom - r.top));
+    }
+    return nullptr;
+}
+
+RegistryRoutines& frmMain::Registry()
+{
+    if (!registry_)
+        registry_ = std::make_unique<RegistryRoutines>();
+    return *registry_;
+}
+
+void frmMain::SetColumnWidths(const std::array<double, 4>& twips)
+{
+    for (size_t column = 0; column < twips.size(); ++column)
+        ListView_SetColumnWidth(Control(ControlId::kCList), static_cast<int>(column), TwipsToPixels(twips[column]));
+}
+
+void frmMain::Form_Load()
+{
+    using namespace Settings;
+    RegistryRoutines& registry = Registry();
+
+    SetColumnWidths(kNormalColumns);
+    ListView_SetTextColor(Control(ControlId::kCList), kListTextColour);
+
+    // Only the exact text "true" ticks the box.
+    const RegistryValue autoClean = registry.GetRegValue(HKEY_LOCAL_MACHINE, kKey, kAutoClean);
+    if (const auto* text = std::get_if<std::string>(&autoClean); text && *text == "true")
+        ::SendMessageA(Control(ControlId::kChAutoClean), BM_SETCHECK, BST_CHECKED, 0);
+
+    if (!registry.KeyExists(HKEY_LOCAL_MACHINE, kKey))
+        registry.CreateKey(HKEY_LOCAL_MACHINE, kKey);
+
+    registry.SetRegValue(HKEY_LOCAL_MACHINE, kKey, kBackUpFolder, programFolder_ + kBackupsTail, REG_SZ);
+
+    if (IsEmptyText(registry.GetRegValue(HKEY_LOCAL_MACHINE, kKey, kLanguage)))
+        registry.SetRegValue(HKEY_LOCAL_MACHINE, kKey, kLanguage, std::string(kDefaultLanguage), REG_SZ);
+
+    const RegistryValue language = registry.GetRegValue(HKEY_LOCAL_MACHINE, kKey, kLanguage);
+    const auto* languageFile = std::get_if<std::string>(&language);
+    ini_.INIFile(programFolder_ + kLanguageFileTail + (languageFile ? *languageFile : std::string()));
+}
+
+void frmMain::chAutoClean_Click()
+{
+    const LRESULT state = ::SendMessageA(Control(ControlId::kChAutoClean), BM_GETCHECK, 0, 0);
+    if (state == BST_CHECKED)
+        Registry().SetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kAutoClean,
+                               std::string("true"), REG_SZ);
+    else if (state == BST_UNCHECKED)
+        Registry().SetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kAutoClean,
+                               std::string("false"), REG_SZ);
+}
+
+void frmMain::OnCommand(int id, int code)
+{
+    if (id == ControlId::kChAutoClean && code == BN_CLICKED)
+        chAutoClean_Click();
+}
+
+LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        CreateControls();
+        Form_Load();
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_SIZE:
+        if (const HWND statusBar = Control(ControlId::kStatusBar))
+            ::SendMessageA(statusBar, WM_SIZE, 0, 0);
+        return 0;
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        return DefaultProc(message, wParam, lParam);
+    }
+}
+
+} // namespace zarnex

@@ -1,0 +1,44 @@
+#include "win/Container.h"
+
+#include "win/ChildNotifications.h"
+
+namespace zarnex {
+
+namespace {
+constexpr char kClassName[] = "ZarnexContainer";
+}
+
+bool Container::Create(HWND parent, int id, const RECT& bounds, COLORREF background) noexcept
+{
+    background_.reset(::CreateSolidBrush(background));
+    if (!RegisterWindowClass(kClassName, 0, nullptr, nullptr))
+        return false;
+    return CreateWindowFor(WS_EX_CONTROLPARENT, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                           bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))) != nullptr;
+}
+
+LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT forwarded = 0;
+    if (ForwardChildNotification(hwnd_, message, wParam, lParam, &forwarded))
+        return forwarded;
+
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client;
+        ::GetClientRect(hwnd_, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(background_.get()));
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // Labels and check boxes show the container's colour behind their text.
+        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(background_.get());
+    default:
+        return DefaultProc(message, wParam, lParam);
+    }
+}
+
+} // namespace zarnex

@@ -1,0 +1,19 @@
+#pragma once
+// The program keeps its texts in UTF-8, the process code page its manifest selects;
+// GDI draws with the wide functions.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace zarnex {
+
+[[nodiscard]] std::wstring Widen(std::string_view utf8);
+[[nodiscard]] std::string Narrow(std::wstring_view wide);
+
+// A window's text, read with the wide function and returned as UTF-8.
+[[nodiscard]] std::string WindowText(HWND hwnd);
+void SetWindowTextUtf8(HWND hwnd, std::string_view text);
+
+} // namespace zarnex

@@ -1,0 +1,106 @@
+// Start-up of the main window over a sandboxed HKEY_LOCAL_MACHINE.
+
+#include "app/ProgramInfo.h"
+#include "app/frmMain.h"
+#include "support/RegistrySandbox.h"
+
+#include <gtest/gtest.h>
+
+namespace zarnex {
+namespace {
+
+using test::RegistrySandbox;
+
+constexpr char kKey[] = "Software\\Zarnex";
+
+std::string ReadText(const char* name)
+{
+    const auto raw = RegistrySandbox::ReadRaw(HKEY_LOCAL_MACHINE, kKey, name);
+    if (!raw.exists)
+        return "<missing>";
+    return std::string(raw.data.begin(), raw.data.end() - (raw.data.empty() ? 0 : 1));
+}
+
+bool AutoCleanTicked(const frmMain& window)
+{
+    return ::SendMessageA(window.Control(ControlId::kChAutoClean), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+class frmMainStartupTest : public ::testing::Test {
+protected:
+    RegistrySandbox sandbox;
+};
+
+TEST_F(frmMainStartupTest, FirstRunCreatesTheSettingsKeyWithoutAutoClean)
+{
+    frmMain window;
+    ASSERT_TRUE(window.Create(SW_HIDE));
+
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_EQ(ReadText("BackUpFolder"), ProgramFolder() + "\\Backups");
+    EXPECT_EQ(ReadText("Language"), "English.lng");
+    EXPECT_EQ(ReadText("AutoClean"), "<missing>");
+    EXPECT_FALSE(AutoCleanTicked(window));
+    EXPECT_EQ(window.Ini().INIFile(), ProgramFolder() + "\\Language\\English.lng");
+}
+
+TEST_F(frmMainStartupTest, OnlyTheExactTextTrueTicksAutomaticCleanup)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {"True", false}, {"TRUE", false}, {"1", false}, {"false", false}, {"", false},
+    };
+    for (const auto& [stored, ticked] : cases) {
+        SCOPED_TRACE(stored);
+        RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "AutoClean", stored);
+        frmMain window;
+        ASSERT_TRUE(window.Create(SW_HIDE));
+        EXPECT_EQ(AutoCleanTicked(window), ticked);
+        EXPECT_EQ(ReadText("AutoClean"), stored); // start-up only reads it
+    }
+}
+
+TEST_F(frmMainStartupTest, KeepsAChosenLanguageAndReplacesAnEmptyOne)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "Language", "Russian.lng");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "BackUpFolder", "C:\\Old\\Backups");
+    {
+        frmMain window;
+        ASSERT_TRUE(window.Create(SW_HIDE));
+        EXPECT_EQ(ReadText("Language"), "Russian.lng");
+        EXPECT_EQ(ReadText("BackUpFolder"), ProgramFolder() + "\\Backups");
+        EXPECT_EQ(window.Ini().INIFile(), ProgramFolder() + "\\Language\\Russian.lng");
+    }
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "Language", "");
+    frmMain window;
+    ASSERT_TRUE(window.Create(SW_HIDE));
+    EXPECT_EQ(ReadText("Language"), "English.lng");
+}
+
+TEST_F(frmMainStartupTest, TheCheckBoxWritesItsStateOnEveryChange)
+{
+    frmMain window;
+    ASSERT_TRUE(window.Create(SW_HIDE));
+    const HWND box = window.Control(ControlId::kChAutoClean);
+
+    ::SendMessageA(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadText("AutoClean"), "true");
+    ::SendMessageA(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(ReadText("AutoClean"), "false");
+}
+
+TEST(ProgramFolderTest, KeepsTheBackslashOfADriveRootAndAppendsTailsAsTheyStand)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Program Files\\Zarnex\\zarnex.exe", "C:\\Program Files\\Zarnex"},
+        {"C:\\zarnex.exe", "C:\\"},
+        {"\\\\server\\share\\zarnex.exe", "\\\\server\\share"},
+    };
+    for (const auto& [file, folder] : cases) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(FolderOfProgramFile(file), folder);
+    }
+    EXPECT_EQ(FolderOfProgramFile("C:\\zarnex.exe") + "\\Backups", "C:\\\\Backups");
+}
+
+} // namespace
+} // namespace zarnex

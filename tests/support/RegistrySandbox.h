@@ -1,0 +1,47 @@
+#pragma once
+// A private registry for one test. Sandbox keys under
+// HKEY_CURRENT_USER\Software\ZarnexTests\<process id> are wiped and made anew, and the predefined roots
+// (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS and
+// HKEY_CURRENT_CONFIG) are mapped onto them, so that everything the test runs sees
+// only what the test planted. The destructor undoes the mapping and deletes the keys.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zarnex::test {
+
+class RegistrySandbox {
+public:
+    RegistrySandbox();
+    ~RegistrySandbox();
+    RegistrySandbox(const RegistrySandbox&) = delete;
+    RegistrySandbox& operator=(const RegistrySandbox&) = delete;
+
+    // Planting, through the (mapped) predefined roots. Missing keys are created.
+    static void CreateKey(HKEY root, const std::string& path);
+    static void SetBytes(HKEY root, const std::string& path, const std::string& name, DWORD type,
+                         const std::vector<unsigned char>& data);
+    static void SetString(HKEY root, const std::string& path, const std::string& name, const std::string& text,
+                          DWORD type = REG_SZ);
+    static void SetDword(HKEY root, const std::string& path, const std::string& name, std::uint32_t value);
+
+    // Reading back what a test left.
+    [[nodiscard]] static bool KeyExists(HKEY root, const std::string& path);
+    [[nodiscard]] static bool ValueExists(HKEY root, const std::string& path, const std::string& name);
+    // Type and raw data of a value; type REG_NONE and no data when it is missing.
+    struct RawValue {
+        bool exists = false;
+        DWORD type = REG_NONE;
+        std::vector<unsigned char> data;
+    };
+    [[nodiscard]] static RawValue ReadRaw(HKEY root, const std::string& path, const std::string& name);
+
+private:
+    std::string base_;
+    std::vector<HKEY> opened_;
+};
+
+} // namespace zarnex::test
