@@ -14,12 +14,13 @@ struct Mapped {
     const char* name;
 };
 
-const std::array<Mapped, 5> kMapped = {{
+const std::array<Mapped, 6> kMapped = {{
     {HKEY_CLASSES_ROOT, "HKCR"},
     {HKEY_CURRENT_USER, "HKCU"},
     {HKEY_LOCAL_MACHINE, "HKLM"},
     {HKEY_USERS, "HKU"},
     {HKEY_CURRENT_CONFIG, "HKCC"},
+    {HKEY_DYN_DATA, "HKDD"},
 }};
 
 HKEY CreateOrThrow(HKEY root, const std::string& path)

@@ -1,0 +1,203 @@
+#include "registry/cRegSearch.h"
+
+#include "registry/RegKey.h"
+#include "registry/RegistryText.h"
+#include "registry/RootKeys.h"
+#include "win/Text.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace zarnex {
+
+namespace {
+
+constexpr DWORD kNameChars = 260;
+constexpr DWORD kDataBytes = 4096;
+constexpr char kUnsupported[] = "Temporary unsupported";
+
+std::wstring UpperCase(std::wstring text)
+{
+    if (!text.empty())
+        ::CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+} // namespace
+
+cRegSearch::cRegSearch(cRegSearchEvents& owner, std::function<void()> yield)
+    : owner_(owner), yield_(std::move(yield))
+{
+}
+
+cRegSearch::~cRegSearch()
+{
+    stopCode_ = kStopped;
+}
+
+void cRegSearch::SearchString(std::string vData)
+{
+    searchString_ = std::move(vData);
+    searchUpper_ = UpperCase(Widen(searchString_));
+    // A search text without letters (":\" among them) matches byte for byte, which
+    // spares converting every value's text.
+    searchHasCase_ = false;
+    for (const char c : searchString_)
+        if (static_cast<unsigned char>(c) >= 0x80 || ::IsCharAlphaA(c))
+            searchHasCase_ = true;
+}
+
+std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t n)
+{
+    switch (type) {
+    case REG_SZ:
+    case REG_MULTI_SZ: {
+        size_t length = 0;
+        while (length < n && data[length] != '\0')
+            ++length;
+        return std::string(reinterpret_cast<const char*>(data), length);
+    }
+    case REG_DWORD: {
+        // Only the value's own bytes are read; a shorter value counts as padded with zeros.
+        const std::int32_t value = LittleEndianInt32(data, n);
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%08X(%ld)", static_cast<unsigned>(value), static_cast<long>(value));
+        return text;
+    }
+    case REG_BINARY:
+        return HexPairs(data, n);
+    default:
+        return kUnsupported;
+    }
+}
+
+bool cRegSearch::MatchesSearch(std::string_view text) const
+{
+    if (searchFlags_ & kWholeText) {
+        if (!searchHasCase_)
+            return text == searchString_;
+        return UpperCase(Widen(text)) == searchUpper_;
+    }
+    if (text.empty())
+        return false;
+    if (!searchHasCase_)
+        return text.find(searchString_) != std::string_view::npos;
+    return UpperCase(Widen(text)).find(searchUpper_) != std::wstring::npos;
+}
+
+void cRegSearch::DoSearch()
+{
+    if (rootKey_ != nullptr) {
+        SearchStartKey(rootKey_);
+    } else {
+        for (const zarnex::RootKey& root : kRootKeys) {
+            SearchStartKey(root.hKey);
+            if (stopCode_ != kRunning)
+                break;
+        }
+    }
+    const long reason = stopCode_;
+    stopCode_ = kRunning;
+    owner_.SearchFinished(reason);
+}
+
+void cRegSearch::SearchStartKey(HKEY root)
+{
+    if (stopCode_ != kRunning)
+        return;
+    const UniqueHKey start = OpenKey(root, subKey_, KEY_READ);
+    if (!start)
+        return;
+    std::string rootName;
+    try {
+        rootName = RootKeyName(root);
+    } catch (...) {
+        Fail(ERROR_OUTOFMEMORY);
+        return;
+    }
+    // The start key's own values are compared only when one root was asked for.
+    if (rootKey_ != nullptr && (searchFlags_ & (kValueNames | kValueData)))
+        ScanValues(rootName, subKey_, start.get());
+    WalkKeys(root, rootName, subKey_, start.get());
+}
+
+void cRegSearch::Fail(long code) noexcept
+{
+    stopCode_ = code;
+}
+
+// Depth first, pre-order. Each sub key is opened once, below its parent's handle,
+// and that handle serves both its values and its own sub keys.
+void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::string& path, HKEY key) noexcept
+{
+    if (stopCode_ != kRunning)
+        return;
+    try {
+        std::string subPath;
+        for (DWORD index = 0;; ++index) {
+            if (yield_)
+                yield_();
+            char name[kNameChars] = {};
+            if (::RegEnumKeyA(key, index, name, kNameChars) != ERROR_SUCCESS)
+                break;
+
+            subPath = path.empty() ? std::string(name) : path + "\\" + name;
+            if (stopCode_ == kRunning)
+                owner_.SearchKeyChanged(rootName + "\\" + subPath);
+            if (MatchesSearch(name))
+                owner_.SearchFound(rootName, subPath, std::string(), "*", 0);
+            // After a stop the remaining names are still compared, but nothing
+            // is opened and nothing below them is visited.
+            if (stopCode_ != kRunning)
+                continue;
+
+            const UniqueHKey subKey = OpenKey(key, name, KEY_READ);
+            if (!subKey)
+                continue;
+            if (searchFlags_ & (kValueNames | kValueData))
+                ScanValues(rootName, subPath, subKey.get());
+            WalkKeys(root, rootName, subPath, subKey.get());
+        }
+    } catch (const std::bad_alloc&) {
+        Fail(ERROR_OUTOFMEMORY);
+    } catch (...) {
+        Fail(ERROR_GEN_FAILURE);
+    }
+}
+
+void cRegSearch::ScanValues(const std::string& rootName, const std::string& path, HKEY key) noexcept
+{
+    if (stopCode_ != kRunning)
+        return;
+    try {
+        std::vector<unsigned char> data(kDataBytes, 0);
+        // A stop raised by one value's event leaves the rest of the key uncompared.
+        for (DWORD index = 0; stopCode_ == kRunning; ++index) {
+            char name[kNameChars] = {};
+            DWORD nameLength = kNameChars;
+            DWORD type = REG_NONE;
+            DWORD length = kDataBytes;
+            data[0] = 0; // a value without data counts as one zero byte
+            // A value whose data or name does not fit ends this key's values.
+            if (::RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data.data(), &length) !=
+                ERROR_SUCCESS)
+                break;
+            const size_t n = length < 1 ? 1 : std::min<size_t>(length, kDataBytes);
+
+            if ((searchFlags_ & kValueNames) && MatchesSearch(name))
+                owner_.SearchFound(rootName, path, name, ValueText(type, data.data(), n), 1);
+            if (searchFlags_ & kValueData) {
+                std::string text = ValueText(type, data.data(), n);
+                if (MatchesSearch(text))
+                    owner_.SearchFound(rootName, path, name, text, 2);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        Fail(ERROR_OUTOFMEMORY);
+    } catch (...) {
+        Fail(ERROR_GEN_FAILURE);
+    }
+}
+
+} // namespace zarnex
