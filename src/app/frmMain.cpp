@@ -2,6 +2,7 @@
 
 #include "app/ProgramInfo.h"
 #include "app/Settings.h"
+#include "win/MessagePump.h"
 #include "win/Text.h"
 #include "win/Twips.h"
 
@@ -50,7 +51,7 @@ HMENU IdOf(int id) noexcept
 
 } // namespace
 
-frmMain::frmMain() = default;
+frmMain::frmMain(MessageBoxFunction messageBox) : messageBox_(std::move(messageBox)) {}
 frmMain::~frmMain()
 {
     if (hwnd_)
@@ -116,7 +117,7 @@ void frmMain::CreateControls()
     controls_[ControlId::kStatusBar] = statusBar;
 
     const HWND list = Control(ControlId::kCList);
-    ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    cList_.Attach(list);
     for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
         std::wstring heading = Widen(kColumnHeadings[static_cast<size_t>(column)]);
         LVCOLUMNW lvc{};
@@ -166,7 +167,7 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
     case ControlKind::LinkLabel:
         return create(0, "STATIC", SS_NOTIFY | SS_LEFT, r.bottom - r.top);
     case ControlKind::ListView:
-        return create(WS_EX_CLIENTEDGE, WC_LISTVIEWA, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
+        return create(WS_EX_CLIENTEDGE, WC_LISTVIEWA, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
                       r.bottom - r.top);
     case ControlKind::DropDownList:
         // The height given is the closed box's; the list drops below it.
@@ -218,6 +219,18 @@ void frmMain::Form_Load()
     const RegistryValue language = registry.GetRegValue(HKEY_LOCAL_MACHINE, kKey, kLanguage);
     const auto* languageFile = std::get_if<std::string>(&language);
     ini_.INIFile(programFolder_ + kLanguageFileTail + (languageFile ? *languageFile : std::string()));
+
+    cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), DoEvents);
+}
+
+std::string frmMain::LangText(const char* key) const
+{
+    return ini_.GetValue("Main", key);
+}
+
+int frmMain::MessageBox(const std::string& text, UINT type)
+{
+    return messageBox_ ? messageBox_(hwnd_, text, std::string(kAppTitle), type) : IDOK;
 }
 
 void frmMain::chAutoClean_Click()
@@ -233,8 +246,12 @@ void frmMain::chAutoClean_Click()
 
 void frmMain::OnCommand(int id, int code)
 {
-    if (id == ControlId::kChAutoClean && code == BN_CLICKED)
+    if (code != BN_CLICKED)
+        return;
+    if (id == ControlId::kChAutoClean)
         chAutoClean_Click();
+    else if (id >= ControlId::kCmdClean && id < ControlId::kCmdClean + 8)
+        cmdClean_Click(id - ControlId::kCmdClean);
 }
 
 LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -247,9 +264,18 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (cList_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), &result))
+            return result;
+        return DefaultProc(message, wParam, lParam);
+    }
     case WM_SIZE:
         if (const HWND statusBar = Control(ControlId::kStatusBar))
             ::SendMessageA(statusBar, WM_SIZE, 0, 0);
+        return 0;
+    case WM_CLOSE:
+        ExitProgram();
         return 0;
     case WM_DESTROY:
         ::PostQuitMessage(0);

@@ -3,14 +3,19 @@
 // panels, the About panel. Its load handler is the program's start-up.
 
 #include "app/FormDesign.h"
+#include "backup/FileRoutines.h"
 #include "controls/xpgroupbox.h"
 #include "lang/cINI.h"
 #include "registry/RegistryRoutines.h"
+#include "registry/cRegSearch.h"
+#include "scan/ResultsList.h"
 #include "win/BaseWindow.h"
 #include "win/Container.h"
+#include "win/MessageBox.h"
 #include "win/UniqueHandle.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,9 +23,9 @@
 
 namespace zarnex {
 
-class frmMain : public BaseWindow<frmMain> {
+class frmMain : public BaseWindow<frmMain>, private cRegSearchEvents {
 public:
-    frmMain();
+    explicit frmMain(MessageBoxFunction messageBox = ShowMessageBox);
     ~frmMain();
 
     // Creates the window and its controls and runs the load handler; the window is
@@ -30,6 +35,8 @@ public:
     [[nodiscard]] HWND Control(int id) const noexcept;
     [[nodiscard]] const cINI& Ini() const noexcept { return ini_; }
     [[nodiscard]] const std::string& ProgramFolder() const noexcept { return programFolder_; }
+    [[nodiscard]] ResultsList& Results() noexcept { return cList_; }
+    [[nodiscard]] bool Scanning() const noexcept { return bScanning_; }
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -42,6 +49,27 @@ private:
     void chAutoClean_Click();
     void OnCommand(int id, int code);
     RegistryRoutines& Registry();
+    [[nodiscard]] std::string LangText(const char* key) const;
+    int MessageBox(const std::string& text, UINT type);
+
+    // Panels and commands.
+    void cmdClean_Click(int index);
+    void ShowPanel(int index);
+    void ShowBackupPanel();
+    void RefillBackupList();
+    void ShowOptionsPanel();
+    FileRoutines& Files();
+    void ExitProgram();
+
+    // The scan and its results.
+    void RunScan();
+    void FindEmptyExtensions();
+    void AddResult(ResultRow row);
+    void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
+                     const std::string& sValue, long lFound) override;
+    void SearchFinished(long lReason) override;
+    void RemoveSelected();
+    void AutomaticCleanup();
 
     std::string programFolder_;
     std::map<int, HWND> controls_;
@@ -50,7 +78,13 @@ private:
     std::array<UniqueGdiObject, 5> fonts_;
     cINI ini_;
     std::unique_ptr<RegistryRoutines> registry_;
+    std::unique_ptr<FileRoutines> files_;
+    MessageBoxFunction messageBox_;
+    ResultsList cList_;
+    std::unique_ptr<cRegSearch> cReg_;
     bool bScanning_ = false;
+    bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
+    bool exiting_ = false;
 };
 
 } // namespace zarnex

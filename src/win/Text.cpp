@@ -42,3 +42,19 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text)
 }
 
 } // namespace zarnex
+
+namespace zarnex {
+
+std::string ComboText(HWND combo, int index)
+{
+    const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied =
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
+    return Narrow(text);
+}
+
+} // namespace zarnex

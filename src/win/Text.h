@@ -16,4 +16,7 @@ namespace zarnex {
 [[nodiscard]] std::string WindowText(HWND hwnd);
 void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 
+// The text of one entry of a combo box, as UTF-8.
+[[nodiscard]] std::string ComboText(HWND combo, int index);
+
 } // namespace zarnex

@@ -1,0 +1,121 @@
+// frmMain: the menu of panels and the command buttons.
+
+#include "app/frmMain.h"
+
+#include "app/Settings.h"
+#include "win/MessagePump.h"
+#include "win/Text.h"
+
+namespace zarnex {
+
+namespace {
+
+// The window's own WS_VISIBLE bit: true for the shown panel even while the main
+// window itself is hidden or minimized.
+bool IsShown(HWND control) noexcept
+{
+    return (::GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+} // namespace
+
+void frmMain::ShowPanel(int index)
+{
+    for (int panel = 0; panel <= 3; ++panel)
+        ::ShowWindow(Control(ControlId::kXpf + panel), panel == index ? SW_SHOW : SW_HIDE);
+}
+
+void frmMain::cmdClean_Click(int index)
+{
+    switch (index) {
+    case 0: // Start Clean / Stop
+        if (!IsShown(Control(ControlId::kXpf + 0))) {
+            ShowPanel(0);
+        } else if (bScanning_) {
+            cReg_->StopSearch();
+            bScanning_ = false;
+            SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
+        } else {
+            RunScan();
+        }
+        break;
+    case 1: // Backup
+        ShowBackupPanel();
+        break;
+    case 2: // Options
+        ShowOptionsPanel();
+        break;
+    case 3: // Exit
+        ExitProgram();
+        break;
+    case 4: // Select All
+        cList_.SetAllTicked(true);
+        break;
+    case 6: // Unselect All
+        cList_.SetAllTicked(false);
+        break;
+    case 5: // Remove Selected
+        RemoveSelected();
+        break;
+    case 7: // About
+        ShowPanel(3);
+        break;
+    default:
+        break;
+    }
+}
+
+FileRoutines& frmMain::Files()
+{
+    if (!files_)
+        files_ = std::make_unique<FileRoutines>(Control(ControlId::kLangCombo), Control(ControlId::kBackUpList),
+                                                messageBox_, DoEvents);
+    return *files_;
+}
+
+void frmMain::ShowBackupPanel()
+{
+    const RegistryValue folder = Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey, Settings::kBackUpFolder);
+    const auto* text = std::get_if<std::string>(&folder);
+    SetWindowTextUtf8(Control(ControlId::kTxtDir), text ? *text : std::string());
+    ShowPanel(1);
+    RefillBackupList();
+    const HWND list = Control(ControlId::kBackUpList);
+    if (::SendMessageA(list, CB_GETCOUNT, 0, 0) > 0)
+        ::SendMessageA(list, CB_SETCURSEL, 0, 0);
+}
+
+void frmMain::RefillBackupList()
+{
+    ::SendMessageA(Control(ControlId::kBackUpList), CB_RESETCONTENT, 0, 0);
+    Files().FindFiles("*.reg", programFolder_ + Settings::kBackupsTail);
+}
+
+void frmMain::ShowOptionsPanel()
+{
+    const HWND list = Control(ControlId::kLangCombo);
+    ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    Files().FindFiles("*.lng", programFolder_ + Settings::kLanguageTail);
+
+    const RegistryValue language = Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey, Settings::kLanguage);
+    const auto* chosen = std::get_if<std::string>(&language);
+    const int count = static_cast<int>(::SendMessageA(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; chosen != nullptr && i < count; ++i)
+        if (ComboText(list, i) == *chosen) { // exact, case-sensitive
+            ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            break;
+        }
+    ShowPanel(2);
+}
+
+void frmMain::ExitProgram()
+{
+    exiting_ = true;
+    if (hwnd_)
+        ::DestroyWindow(hwnd_);
+    // A running search winds up by itself; nothing it would still show is shown.
+    if (cReg_)
+        cReg_->StopSearch();
+}
+
+} // namespace zarnex

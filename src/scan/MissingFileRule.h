@@ -1,0 +1,26 @@
+#pragma once
+// The rule that lists a value: its text names a file on a drive, with a three-letter
+// extension, and nothing exists there.
+
+#include <string>
+
+namespace zarnex {
+
+// What the file system says about a path.
+enum class PathState {
+    Exists,  // a file or folder, whatever its attributes; for a pattern, any match
+    Missing, // no such file, no such path, or not a valid name
+    Unknown, // any other failure: drive not ready, access denied, no answer
+};
+
+[[nodiscard]] PathState LookUpPath(const std::string& sPath);
+
+// True when the value text T names a missing file:
+//  1. T ends in a dot and three more characters;
+//  2. its second character is ":";
+//  3. nothing exists at T (a failed look-up that is not a plain "missing" keeps
+//     the value off the list: the program cannot know that it is invalid);
+//  4. T holds no second drive path (no ":\" from its fourth character on).
+[[nodiscard]] bool NamesMissingFile(const std::string& T);
+
+} // namespace zarnex

@@ -1,0 +1,61 @@
+#pragma once
+// The results list: a report-view list with a check box and four columns per row.
+// Each row keeps its kind and the exact root, path and value name it was found
+// under, apart from the texts it shows, so removal never guesses from a column.
+// The rows live here; the list view only shows them (an owner-data list), which
+// keeps appending cheap however long the list grows.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarnex {
+
+enum class RowKind { Key, Value };
+
+struct ResultRow {
+    RowKind Kind = RowKind::Value;
+    HKEY Root = nullptr;
+    std::string RootName;  // column 1
+    std::string KeyPath;   // column 2
+    std::string ValueName; // column 3 of a value row; empty for a default value
+    std::string ValueText; // column 4 of a value row
+    bool Ticked = false;
+
+    // The four texts the list shows; a key row shows "N/A" for name and value.
+    [[nodiscard]] std::string Column(int column) const;
+};
+
+class ResultsList {
+public:
+    // Takes over a list view created with LVS_REPORT | LVS_OWNERDATA.
+    void Attach(HWND listView);
+    [[nodiscard]] HWND Handle() const noexcept { return list_; }
+
+    void Clear();
+    void Append(ResultRow row);
+    void Remove(size_t index);
+    [[nodiscard]] size_t Count() const noexcept { return rows_.size(); }
+    [[nodiscard]] const ResultRow& Row(size_t index) const { return rows_.at(index); }
+    void SetTicked(size_t index, bool ticked);
+    void SetAllTicked(bool ticked);
+    [[nodiscard]] std::optional<size_t> Selected() const noexcept;
+
+    // WM_NOTIFY from the list view: cell texts, check boxes ticked by mouse or space.
+    // True when handled, with *result set.
+    bool OnNotify(const NMHDR& header, LRESULT* result);
+
+private:
+    void ShowCount() noexcept;
+    void Toggle(size_t index);
+
+    HWND list_ = nullptr;
+    std::vector<ResultRow> rows_;
+    std::wstring cell_; // the text last handed to the list view
+};
+
+} // namespace zarnex
