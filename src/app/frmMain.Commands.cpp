@@ -108,6 +108,21 @@ void frmMain::ShowOptionsPanel()
     ShowPanel(2);
 }
 
+void frmMain::cmdLang_Click()
+{
+    const HWND list = Control(ControlId::kLangCombo);
+    const LRESULT chosen = ::SendMessageA(list, CB_GETCURSEL, 0, 0);
+    const std::string fileName = chosen == CB_ERR ? std::string() : ComboText(list, static_cast<int>(chosen));
+
+    cLang(programFolder_, *this).LoadLanguage(fileName);
+    Registry().SetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kLanguage, fileName,
+                           REG_SZ);
+    const RegistryValue stored =
+        Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kLanguage);
+    const auto* text = std::get_if<std::string>(&stored);
+    ini_.INIFile(programFolder_ + Settings::kLanguageFileTail + (text ? *text : std::string()));
+}
+
 void frmMain::ExitProgram()
 {
     exiting_ = true;

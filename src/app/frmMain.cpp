@@ -51,7 +51,10 @@ HMENU IdOf(int id) noexcept
 
 } // namespace
 
-frmMain::frmMain(MessageBoxFunction messageBox) : messageBox_(std::move(messageBox)) {}
+frmMain::frmMain(MessageBoxFunction messageBox, std::string programFolder)
+    : programFolder_(std::move(programFolder)), messageBox_(std::move(messageBox))
+{
+}
 frmMain::~frmMain()
 {
     if (hwnd_)
@@ -63,7 +66,8 @@ bool frmMain::Create(int nCmdShow)
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_ANIMATE_CLASS};
     ::InitCommonControlsEx(&icc);
 
-    programFolder_ = zarnex::ProgramFolder();
+    if (programFolder_.empty())
+        programFolder_ = zarnex::ProgramFolder();
     for (size_t i = 0; i < kFonts.size(); ++i) {
         const int height = -TwipsToPixels(kFonts[i].points * 20.0);
         fonts_[i].reset(::CreateFontA(height, 0, 0, 0, kFonts[i].weight, FALSE, FALSE, FALSE, kCyrillicCharset,
@@ -146,7 +150,7 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
             return nullptr;
         box->BackColor(RGB(255, 255, 255));
         const HWND handle = box->Handle();
-        groupBoxes_.push_back(std::move(box));
+        groupBoxes_[design.id] = std::move(box);
         return handle;
     }
     case ControlKind::Frame: {
@@ -220,7 +224,27 @@ void frmMain::Form_Load()
     const auto* languageFile = std::get_if<std::string>(&language);
     ini_.INIFile(programFolder_ + kLanguageFileTail + (languageFile ? *languageFile : std::string()));
 
+    cLang(programFolder_, *this).LoadLanguage(languageFile ? *languageFile : std::string());
+
     cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), DoEvents);
+}
+
+void frmMain::SetCaption(int controlId, const std::string& text)
+{
+    if (const auto box = groupBoxes_.find(controlId); box != groupBoxes_.end())
+        box->second->Caption(text);
+    else
+        SetWindowTextUtf8(Control(controlId), text);
+}
+
+void frmMain::SetColumnHeading(int column, const std::string& text)
+{
+    std::wstring heading = Widen(text);
+    LVCOLUMNW lvc{};
+    lvc.mask = LVCF_TEXT;
+    lvc.pszText = heading.data();
+    ::SendMessageW(Control(ControlId::kCList), LVM_SETCOLUMNW, static_cast<WPARAM>(column),
+                   reinterpret_cast<LPARAM>(&lvc));
 }
 
 std::string frmMain::LangText(const char* key) const
@@ -246,12 +270,20 @@ void frmMain::chAutoClean_Click()
 
 void frmMain::OnCommand(int id, int code)
 {
+    if (id == ControlId::kTxtDir && code == EN_CHANGE) {
+        txtDir_Change();
+        return;
+    }
     if (code != BN_CLICKED)
         return;
     if (id == ControlId::kChAutoClean)
         chAutoClean_Click();
+    else if (id == ControlId::kCmdLang)
+        cmdLang_Click();
     else if (id >= ControlId::kCmdClean && id < ControlId::kCmdClean + 8)
         cmdClean_Click(id - ControlId::kCmdClean);
+    else if (id >= ControlId::kCmdBackup && id < ControlId::kCmdBackup + 3)
+        cmdBackup_Click(id - ControlId::kCmdBackup);
 }
 
 LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)

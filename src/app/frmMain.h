@@ -6,6 +6,7 @@
 #include "backup/FileRoutines.h"
 #include "controls/xpgroupbox.h"
 #include "lang/cINI.h"
+#include "lang/cLang.h"
 #include "registry/RegistryRoutines.h"
 #include "registry/cRegSearch.h"
 #include "scan/ResultsList.h"
@@ -23,9 +24,10 @@
 
 namespace zarnex {
 
-class frmMain : public BaseWindow<frmMain>, private cRegSearchEvents {
+class frmMain : public BaseWindow<frmMain>, private cRegSearchEvents, private cLangTarget {
 public:
-    explicit frmMain(MessageBoxFunction messageBox = ShowMessageBox);
+    // programFolder: where Language and Backups lie; empty means the folder of the .exe.
+    explicit frmMain(MessageBoxFunction messageBox = ShowMessageBox, std::string programFolder = {});
     ~frmMain();
 
     // Creates the window and its controls and runs the load handler; the window is
@@ -59,6 +61,15 @@ private:
     void RefillBackupList();
     void ShowOptionsPanel();
     FileRoutines& Files();
+    void cmdLang_Click();
+
+    // The Backup panel.
+    void cmdBackup_Click(int index);
+    [[nodiscard]] std::string ChosenBackup() const;
+    void CreateBackup();
+    void RestoreBackup();
+    void DeleteBackup();
+    void txtDir_Change();
     void ExitProgram();
 
     // The scan and its results.
@@ -71,9 +82,13 @@ private:
     void RemoveSelected();
     void AutomaticCleanup();
 
+    // Relabelling from a language file.
+    void SetCaption(int controlId, const std::string& text) override;
+    void SetColumnHeading(int column, const std::string& text) override;
+
     std::string programFolder_;
     std::map<int, HWND> controls_;
-    std::vector<std::unique_ptr<xpgroupbox>> groupBoxes_;
+    std::map<int, std::unique_ptr<xpgroupbox>> groupBoxes_;
     std::vector<std::unique_ptr<Container>> frames_;
     std::array<UniqueGdiObject, 5> fonts_;
     cINI ini_;
@@ -85,6 +100,7 @@ private:
     bool bScanning_ = false;
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
     bool exiting_ = false;
+    bool backupBusy_ = false; // the registry editor runs for a Backup command
 };
 
 } // namespace zarnex

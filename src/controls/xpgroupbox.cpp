@@ -38,6 +38,7 @@ std::string xpgroupbox::Caption() const
 void xpgroupbox::Caption(const std::string& vData)
 {
     caption_ = Widen(vData);
+    ::SetWindowTextW(hwnd_, caption_.c_str());
     ::InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

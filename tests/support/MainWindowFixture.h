@@ -1,6 +1,8 @@
 #pragma once
 // A main window over a sandbox registry, with message boxes answered by the test:
-// each text shown is recorded and answered with OK.
+// each text shown is recorded and answered by `answer` (OK, or Yes where asked).
+// With a private program folder, the window's Language and Backups lie in a
+// temporary folder whose name has a space in it.
 
 #include "app/frmMain.h"
 #include "support/RegistrySandbox.h"
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,48 +20,34 @@ namespace zarnex::test {
 
 class MainWindowFixture : public ::testing::Test {
 protected:
+    explicit MainWindowFixture(bool privateProgramFolder = false);
+
     RegistrySandbox sandbox;
     TempFolder files;
+    std::unique_ptr<TempFolder> program; // the private program folder, when asked for
     std::vector<std::string> messages;
-    frmMain window{[this](HWND, const std::string& text, const std::string&, UINT) {
-        messages.push_back(text);
-        return IDOK;
-    }};
+    std::function<int(const std::string& text, UINT type)> answer = [](const std::string&, UINT type) {
+        return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    };
+    frmMain window;
 
     void SetUp() override { ASSERT_TRUE(window.Create(SW_HIDE)); }
 
     // What a click on the control sends to the window.
-    void Click(int id)
-    {
-        ::SendMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(window.Control(id)));
-    }
+    void Click(int id);
     // The same click, handled once the window next looks at its queue (as during a scan).
-    void ClickLater(int id)
-    {
-        ::PostMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(window.Control(id)));
-    }
+    void ClickLater(int id);
     void ClickCommand(int index) { Click(ControlId::kCmdClean + index); }
 
     [[nodiscard]] std::string Text(int id) const { return WindowText(window.Control(id)); }
-
     // Every row as its four shown columns joined by "|".
-    [[nodiscard]] std::vector<std::string> Rows()
-    {
-        std::vector<std::string> rows;
-        const ResultsList& list = window.Results();
-        for (size_t i = 0; i < list.Count(); ++i) {
-            const ResultRow& row = list.Row(i);
-            rows.push_back(row.Column(0) + "|" + row.Column(1) + "|" + row.Column(2) + "|" + row.Column(3));
-        }
-        return rows;
-    }
+    [[nodiscard]] std::vector<std::string> Rows();
+    // The entries of a drop-down list, and the one chosen ("" for none).
+    [[nodiscard]] std::vector<std::string> Entries(int id) const;
+    [[nodiscard]] std::string Chosen(int id) const;
+    void Choose(int id, const std::string& entry);
 
-    void TickAutoClean()
-    {
-        ::SendMessageA(window.Control(ControlId::kChAutoClean), BM_SETCHECK, BST_CHECKED, 0);
-    }
+    void TickAutoClean();
 };
 
 } // namespace zarnex::test

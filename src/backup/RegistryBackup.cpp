@@ -1,0 +1,102 @@
+#include "backup/RegistryBackup.h"
+
+#include "win/Text.h"
+#include "win/UniqueHandle.h"
+
+#include <cstdio>
+
+namespace zarnex {
+
+std::string BackupFileName(const SYSTEMTIME& t, const std::string& monthName)
+{
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "(%02u-%02u-%04u)'%u-%u-%u.reg", t.wMonth, t.wDay, t.wYear, t.wHour,
+                  t.wMinute, t.wSecond);
+    return monthName + stamp;
+}
+
+std::string MonthName(const SYSTEMTIME& localTime)
+{
+    wchar_t name[80] = {};
+    if (::GetDateFormatW(LOCALE_USER_DEFAULT, 0, &localTime, L"MMMM", name, 80) == 0)
+        return {};
+    return Narrow(name);
+}
+
+std::string FreeFileName(const std::string& fileName, std::initializer_list<std::string> folders)
+{
+    const size_t dot = fileName.rfind('.');
+    const std::string stem = fileName.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
+    for (int copy = 1;; ++copy) {
+        const std::string candidate = copy == 1 ? fileName : stem + " (" + std::to_string(copy) + ")" + extension;
+        bool taken = false;
+        for (const std::string& folder : folders)
+            taken = taken || ::GetFileAttributesA((folder + candidate).c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (!taken)
+            return candidate;
+    }
+}
+
+bool IsRegistryExport(const std::string& path)
+{
+    const UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return false;
+    unsigned char head[80] = {};
+    DWORD read = 0;
+    if (!::ReadFile(file.get(), head, sizeof head, &read, nullptr))
+        return false;
+
+    // Unicode exports: a byte-order mark and the version 5 header in UTF-16LE.
+    static constexpr char kUnicodeHeader[] = "Windows Registry Editor Version 5.00";
+    if (read >= 2 + 2 * (sizeof kUnicodeHeader - 1) && head[0] == 0xFF && head[1] == 0xFE) {
+        for (size_t i = 0; i < sizeof kUnicodeHeader - 1; ++i)
+            if (head[2 + 2 * i] != static_cast<unsigned char>(kUnicodeHeader[i]) || head[3 + 2 * i] != 0)
+                return false;
+        return true;
+    }
+    const std::string text(reinterpret_cast<const char*>(head), read);
+    return text.rfind("REGEDIT4", 0) == 0 || text.rfind(kUnicodeHeader, 0) == 0;
+}
+
+std::string Quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+std::optional<DWORD> RunRegistryEditor(const std::string& arguments, const std::function<void()>& yield)
+{
+    // The editor is named by its full path: a regedit.exe lying in the current
+    // folder or beside the program is never the one started.
+    char windows[MAX_PATH] = {};
+    const UINT length = ::GetWindowsDirectoryA(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return std::nullopt;
+    const std::string editor = std::string(windows) + "\\regedit.exe";
+    std::string commandLine = "regedit " + arguments;
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(editor.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
+        return std::nullopt;
+    const UniqueKernelHandle processHandle(process.hProcess);
+    const UniqueKernelHandle threadHandle(process.hThread);
+
+    // The window keeps answering while the editor works.
+    const HANDLE waitFor = processHandle.get();
+    while (::MsgWaitForMultipleObjects(1, &waitFor, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        if (yield)
+            yield();
+    DWORD exitCode = 0;
+    if (!::GetExitCodeProcess(processHandle.get(), &exitCode))
+        return std::nullopt;
+    return exitCode;
+}
+
+} // namespace zarnex

@@ -1,0 +1,144 @@
+// Backups through Wine's real registry editor, from the Backup panel of a window
+// whose program folder (and temporary folder) have spaces in their names.
+
+#include "backup/RegistryBackup.h"
+#include "support/MainWindowFixture.h"
+
+#include <filesystem>
+
+namespace zarnex {
+namespace {
+
+using test::RegistrySandbox;
+
+TEST(BackupFileNameTest, NamesTheFileByMonthDateAndTime)
+{
+    struct Case {
+        SYSTEMTIME time;
+        const char* month;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{2003, 4, 6, 12, 9, 5, 7, 0}, "April", "April(04-12-2003)'9-5-7.reg"},
+        {{2026, 12, 2, 1, 23, 59, 0, 0}, "December", "December(12-01-2026)'23-59-0.reg"},
+        {{2026, 1, 4, 15, 0, 0, 10, 0}, "\xD0\xAF\xD0\xBD\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C",
+         "\xD0\xAF\xD0\xBD\xD0\xB2\xD0\xB0\xD1\x80\xD1\x8C(01-15-2026)'0-0-10.reg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BackupFileName(c.time, c.month), c.name);
+    }
+    const SYSTEMTIME april{2003, 4, 6, 12, 9, 5, 7, 0};
+    EXPECT_EQ(MonthName(april), "April"); // the test prefix runs under English regional settings
+}
+
+TEST(BackupFileNameTest, ASecondBackupInTheSameSecondGetsAFreeName)
+{
+    test::TempFolder temp("zarnex temp");
+    test::TempFolder backups("zarnex backups");
+    const std::string name = "April(04-12-2003)'9-5-7.reg";
+    EXPECT_EQ(FreeFileName(name, {temp.Path() + "\\", backups.Path() + "\\"}), name);
+    backups.WriteFile(name);
+    temp.WriteFile("April(04-12-2003)'9-5-7 (2).reg");
+    EXPECT_EQ(FreeFileName(name, {temp.Path() + "\\", backups.Path() + "\\"}), "April(04-12-2003)'9-5-7 (3).reg");
+}
+
+class BackupTest : public test::MainWindowFixture {
+protected:
+    BackupTest() : MainWindowFixture(true) {}
+
+    test::TempFolder temp{"zarnex temp"};
+
+    std::string BackupsFolder() const { return program->Path() + "\\Backups"; }
+
+    std::vector<std::string> BackupFiles() const
+    {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        const std::string folder = BackupsFolder();
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(std::u8string(folder.begin(), folder.end())), ignored))
+            names.push_back(reinterpret_cast<const char*>(entry.path().filename().u8string().c_str()));
+        return names;
+    }
+
+    void SetUp() override
+    {
+        // A temporary folder with a space, as under C:\Users\Ann Lee\AppData\Local\Temp.
+        ::SetEnvironmentVariableA("TMP", (temp.Path() + "\\").c_str());
+        MainWindowFixture::SetUp();
+    }
+};
+
+TEST_F(BackupTest, OpeningThePanelShowsTheFolderAndAnEmptyList)
+{
+    ClickCommand(1);
+    EXPECT_EQ(Text(ControlId::kTxtDir), program->Path() + "\\Backups");
+    EXPECT_TRUE(Entries(ControlId::kBackUpList).empty());
+    EXPECT_EQ(Chosen(ControlId::kBackUpList), "");
+    EXPECT_TRUE(::GetWindowLongA(window.Control(ControlId::kXpf + 1), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST_F(BackupTest, CreateRestoreAndDeleteARealBackup)
+{
+    ASSERT_NE(temp.Path().find(' '), std::string::npos);
+    ASSERT_FALSE(std::filesystem::exists(BackupsFolder()));
+    // The planted key lives in the real registry (the editor sees no sandbox).
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Planted", "v", "before");
+
+    ClickCommand(1);
+    Click(ControlId::kCmdBackup + 1); // Create, with no Backups folder yet
+    ASSERT_EQ(messages, (std::vector<std::string>{"The registry backup has been created."}));
+    const auto created = BackupFiles();
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_TRUE(IsRegistryExport(BackupsFolder() + "\\" + created[0]));
+    EXPECT_EQ(Entries(ControlId::kBackUpList), created);
+    EXPECT_EQ(Chosen(ControlId::kBackUpList), created[0]);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the export was moved, not copied";
+
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Planted", "v", "after");
+    messages.clear();
+    Click(ControlId::kCmdBackup + 0); // Restore
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find(created[0]), std::string::npos); // the question names the backup
+    EXPECT_EQ(messages[1], "The backup has been restored.");
+    const auto restored = RegistrySandbox::ReadRaw(HKEY_LOCAL_MACHINE, "Software\\Planted", "v");
+    EXPECT_EQ(std::string(restored.data.begin(), restored.data.end()), std::string("before", 7));
+
+    Click(ControlId::kCmdBackup + 2); // Delete
+    EXPECT_TRUE(BackupFiles().empty());
+    EXPECT_TRUE(Entries(ControlId::kBackUpList).empty());
+    EXPECT_EQ(Chosen(ControlId::kBackUpList), "");
+}
+
+TEST_F(BackupTest, RestoreAsksFirstAndImportsNothingWhenDeclined)
+{
+    std::filesystem::create_directories(BackupsFolder());
+    std::filesystem::copy_file(std::filesystem::path(BackupsFolder()).parent_path() / "Language" / "English.lng",
+                               BackupsFolder() + "\\notanexport.reg");
+    ClickCommand(1);
+    ASSERT_EQ(Chosen(ControlId::kBackUpList), "notanexport.reg");
+
+    answer = [](const std::string&, UINT) { return IDNO; };
+    Click(ControlId::kCmdBackup + 0);
+    EXPECT_EQ(messages.size(), 1u); // only the question
+
+    answer = [](const std::string&, UINT type) { return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; };
+    messages.clear();
+    Click(ControlId::kCmdBackup + 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind("The backup file could not be read:", 0), 0u);
+}
+
+TEST_F(BackupTest, RestoreAndDeleteWithNothingChosenDoNothing)
+{
+    std::filesystem::create_directories(BackupsFolder() + "\\Keep");
+    ClickCommand(1);
+    Click(ControlId::kCmdBackup + 0);
+    Click(ControlId::kCmdBackup + 2);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(BackupsFolder() + "\\Keep"));
+}
+
+} // namespace
+} // namespace zarnex

@@ -1,0 +1,125 @@
+// Language files applied to the main window: at start-up and by Apply.
+
+#include "support/MainWindowFixture.h"
+
+#include <commctrl.h>
+
+#include <fstream>
+
+namespace zarnex {
+namespace {
+
+using test::RegistrySandbox;
+
+class LanguageTest : public test::MainWindowFixture {
+protected:
+    LanguageTest() : MainWindowFixture(true) {}
+
+    std::string Heading(int column) const
+    {
+        wchar_t text[100] = {};
+        LVCOLUMNW lvc{};
+        lvc.mask = LVCF_TEXT;
+        lvc.pszText = text;
+        lvc.cchTextMax = 100;
+        ::SendMessageW(window.Control(ControlId::kCList), LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                       reinterpret_cast<LPARAM>(&lvc));
+        return Narrow(text);
+    }
+
+    std::string Caption(int id) const
+    {
+        return WindowText(window.Control(id));
+    }
+
+    void Apply(const std::string& file)
+    {
+        ClickCommand(2);
+        Choose(ControlId::kLangCombo, file);
+        Click(ControlId::kCmdLang);
+    }
+
+    static std::string StoredLanguage()
+    {
+        const auto raw = RegistrySandbox::ReadRaw(HKEY_LOCAL_MACHINE, "Software\\Zarnex", "Language");
+        return raw.data.empty() ? std::string() : std::string(raw.data.begin(), raw.data.end() - 1);
+    }
+};
+
+TEST_F(LanguageTest, StartUpAppliesEnglish)
+{
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ControlId::kCmdClean + 0, "Start Clean"}, {ControlId::kCmdClean + 5, "Remove Selected"},
+        {ControlId::kXpf + 4, "Menu"},             {ControlId::kXpf + 5, "Info"},
+        {ControlId::kChAutoClean, "Automatic cleanup"}, {ControlId::kLblie, "Invalid entries:"},
+        {ControlId::kCmdBackup + 2, "Delete"},    {ControlId::kLblEmailc + 1, "E-mail: "},
+        // Quoted in the file, so that their trailing blanks survive.
+        {ControlId::kLbl, "BackUp Folder: "},     {ControlId::kLblDisclaimer, "For more information and updates visit   "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Caption(c.id), c.text) << c.id;
+    EXPECT_EQ(Heading(0), "Reg Key");
+    EXPECT_EQ(Heading(3), "Value");
+}
+
+TEST_F(LanguageTest, ApplyingRussianRelabelsEverythingAndIsRemembered)
+{
+    Apply("Russian.lng");
+    EXPECT_EQ(StoredLanguage(), "Russian.lng");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "Начать очистку");
+    EXPECT_EQ(Caption(ControlId::kXpf + 0), "Список очистки");
+    EXPECT_EQ(Caption(ControlId::kChAutoClean), "Автоматическая очистка");
+    EXPECT_EQ(Heading(0), "Раздел");
+    EXPECT_EQ(Heading(3), "Value"); // the fourth heading keeps its design text
+    EXPECT_EQ(window.Ini().INIFile(), program->Path() + "\\Language\\Russian.lng");
+
+    // Texts read when shown come from the new file.
+    ClickCommand(0);
+    ClickCommand(0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Поиск завершён.");
+
+    // The Options panel offers the stored language as chosen, and English brings it all back.
+    ClickCommand(2);
+    EXPECT_EQ(Chosen(ControlId::kLangCombo), "Russian.lng");
+    Apply("English.lng");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "Start Clean");
+    EXPECT_EQ(Heading(0), "Reg Key");
+}
+
+TEST_F(LanguageTest, ApplyWithNothingChosenEmptiesTheCaptionsAndTheSetting)
+{
+    ClickCommand(2);
+    ::SendMessageA(window.Control(ControlId::kLangCombo), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    Click(ControlId::kCmdLang);
+    EXPECT_EQ(StoredLanguage(), "");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 1), "");
+    EXPECT_EQ(Heading(1), "");
+    EXPECT_EQ(Caption(ControlId::kXpf + 2), "");
+}
+
+TEST_F(LanguageTest, AFileMissingKeysLeavesThoseCaptionsEmpty)
+{
+    std::ofstream(program->Path() + "\\Language\\Partial.lng") << "[Main]\r\n0=Go\r\n15=Counter\r\n";
+    Apply("Partial.lng");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "Go");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 1), "");
+    EXPECT_EQ(Caption(ControlId::kXpf + 5), "Counter"); // key 15 labels the counter frame
+    EXPECT_EQ(Caption(ControlId::kLblie), "");
+    EXPECT_EQ(Heading(2), "");
+}
+
+TEST_F(LanguageTest, TheOptionsPanelChoosesNothingForALanguageItDoesNotHave)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Zarnex", "Language", "Klingon.lng");
+    ClickCommand(2);
+    EXPECT_EQ(Chosen(ControlId::kLangCombo), "");
+    EXPECT_EQ(Entries(ControlId::kLangCombo).size(), 2u);
+}
+
+} // namespace
+} // namespace zarnex
