@@ -2,8 +2,9 @@
 
 #include "app/frmMain.h"
 
-#include "registry/RootKeys.h"
-#include "scan/MissingFileRule.h"
+#include "app/Settings.h"
+#include "scan/EntryRemoval.h"
+#include "scan/InvalidEntries.h"
 #include "win/Text.h"
 
 #include <cstdlib>
@@ -54,28 +55,9 @@ void frmMain::RunScan()
 
 void frmMain::FindEmptyExtensions()
 {
-    RegistryRoutines registry;
-    for (const std::string& name : registry.EnumRegistryKeys(HKEY_CLASSES_ROOT, "")) {
-        if (name.empty() || name.front() != '.')
-            continue;
-        if (!IsEmptyText(registry.GetRegValue(HKEY_CLASSES_ROOT, name, "")))
-            continue;
-        if (!registry.EnumRegistryKeys(HKEY_CLASSES_ROOT, name).empty())
-            continue;
-        bool carriesText = false;
-        for (const RegistryEntry& entry : registry.EnumRegistryValues(HKEY_CLASSES_ROOT, name))
-            if (!IsEmptyText(registry.GetRegValue(HKEY_CLASSES_ROOT, name, entry.Name))) {
-                carriesText = true;
-                break;
-            }
-        if (carriesText)
-            continue;
-        // A key that cannot even be read is not known to be empty.
-        if (!registry.KeyExists(HKEY_CLASSES_ROOT, name))
-            continue;
-
+    for (ResultRow& row : FindEmptyExtensionRows()) {
         SetWindowTextUtf8(Control(ControlId::kLblie), LangText("22"));
-        AddResult(ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", name, {}, {}, false});
+        AddResult(std::move(row));
     }
 }
 
@@ -88,11 +70,11 @@ void frmMain::AddResult(ResultRow row)
 void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
                           const std::string& sValue, long /*lFound*/)
 {
-    if (!NamesMissingFile(sValue))
+    std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue);
+    if (!row)
         return;
     SetWindowTextUtf8(Control(ControlId::kLblie), LangText("22"));
-    AddResult(ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN,
-                        sValue, false});
+    AddResult(std::move(*row));
 }
 
 void frmMain::SearchFinished(long /*lReason*/)
@@ -106,20 +88,32 @@ void frmMain::SearchFinished(long /*lReason*/)
 
 void frmMain::RemoveSelected()
 {
+    std::vector<ResultRow> ticked;
+    for (size_t index = 0; index < cList_.Count(); ++index)
+        if (cList_.Row(index).Ticked)
+            ticked.push_back(cList_.Row(index));
+    if (ticked.empty())
+        return;
+
+    // Nothing is deleted that the undo file does not hold.
+    EntryRemoval removal(std::move(ticked));
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    if (const std::string error = removal.WriteUndoFile(programFolder_ + Settings::kBackupsTail, now);
+        !error.empty()) {
+        MessageBox(LangText("41") + "\n" + error, MB_ICONERROR | MB_OK);
+        return;
+    }
+
     RegistryRoutines& registry = Registry();
+    size_t removed = 0;
     for (size_t index = 0; index < cList_.Count();) {
-        const ResultRow& row = cList_.Row(index);
-        if (!row.Ticked) {
+        if (!cList_.Row(index).Ticked) {
             ++index;
             continue;
         }
-        if (row.Root != nullptr) {
-            if (row.Kind == RowKind::Value)
-                registry.DeleteValue(row.Root, row.KeyPath, row.ValueName);
-            else
-                registry.DeleteKey(row.Root, row.KeyPath);
-        }
-        // The row leaves the list whether or not the deletion succeeded; the next
+        removal.Delete(removed++, registry);
+        // The row leaves the list whether or not the entry was deleted; the next
         // row moves into its place.
         cList_.Remove(index);
         const HWND counter = Control(ControlId::kLblCount);

@@ -1,12 +1,45 @@
 // Zarnex: finds invalid entries in the Windows registry and removes them.
 
+#include "app/CommandLine.h"
+#include "app/ProgramInfo.h"
 #include "app/frmMain.h"
+#include "win/ConsoleOutput.h"
 #include "win/MessagePump.h"
 
 #include <windows.h>
 
+namespace {
+
+// The arguments after the program's own name.
+std::wstring Arguments()
+{
+    const wchar_t* line = ::GetCommandLineW();
+    bool quoted = false;
+    while (*line && (quoted || (*line != L' ' && *line != L'\t'))) {
+        if (*line == L'"')
+            quoted = !quoted;
+        ++line;
+    }
+    return line;
+}
+
+} // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
 {
+    // A scan looks at paths on every drive: a drive that is not ready answers with
+    // an error, never with a dialog.
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+
+    const zarnex::CommandLineAction action = zarnex::ParseCommandLine(Arguments());
+    if (action != zarnex::CommandLineAction::Window) {
+        zarnex::ConsoleOutput out(STD_OUTPUT_HANDLE);
+        zarnex::ConsoleOutput err(STD_ERROR_HANDLE);
+        return zarnex::RunCommandLine(
+            action, zarnex::ProgramFolder(), [&](const std::string& line) { out.WriteLine(line); },
+            [&](const std::string& line) { err.WriteLine(line); });
+    }
+
     zarnex::frmMain window;
     if (!window.Create(nCmdShow))
         return 1;

@@ -18,9 +18,13 @@ enum class PathState {
 // True when the value text T names a missing file:
 //  1. T ends in a dot and three more characters;
 //  2. its second character is ":";
-//  3. nothing exists at T (a failed look-up that is not a plain "missing" keeps
-//     the value off the list: the program cannot know that it is invalid);
+//  3. nothing exists at T, read as Windows reads an unquoted command line: when a
+//     part of T that ends just before a space names an existing file, T is a
+//     program with arguments. A look-up that fails for another reason than "not
+//     there" keeps the value off the list: the program cannot know it is invalid.
+//     For a 32-bit program (wow64), a path in the system folder also counts as
+//     existing when the file is in SysWOW64;
 //  4. T holds no second drive path (no ":\" from its fourth character on).
-[[nodiscard]] bool NamesMissingFile(const std::string& T);
+[[nodiscard]] bool NamesMissingFile(const std::string& T, bool wow64 = false);
 
 } // namespace zarnex

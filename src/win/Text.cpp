@@ -58,3 +58,21 @@ std::string ComboText(HWND combo, int index)
 }
 
 } // namespace zarnex
+
+namespace zarnex {
+
+std::string SystemErrorText(unsigned long error)
+{
+    wchar_t* message = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::wstring text = length ? std::wstring(message, length) : L"error " + std::to_wstring(error);
+    if (message)
+        ::LocalFree(message);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return Narrow(text);
+}
+
+} // namespace zarnex

@@ -16,6 +16,9 @@ namespace zarnex {
 [[nodiscard]] std::string WindowText(HWND hwnd);
 void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 
+// The system's description of an error code, as UTF-8.
+[[nodiscard]] std::string SystemErrorText(unsigned long error);
+
 // The text of one entry of a combo box, as UTF-8.
 [[nodiscard]] std::string ComboText(HWND combo, int index);
 

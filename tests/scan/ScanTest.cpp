@@ -47,6 +47,7 @@ TEST_F(ScanTest, ListsValuesThatNameNothingAndKeepsEverythingThatExists)
     const std::string readOnly = files.WriteFile("readonly.ini");
     ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
     files.MakeFolder("folder.abc");
+    files.MakeFolder("Some Folder");
     files.WriteFile("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt"); // файл.txt
 
     struct Case {
@@ -69,7 +70,9 @@ TEST_F(ScanTest, ListsValuesThatNameNothingAndKeepsEverythingThatExists)
         {"switch", dir + "\\missing.exe /s", false},
         {"two-letter extension", dir + "\\missing.js", false},
         {"four-letter extension", dir + "\\missing.jpeg", false},
-        {"program and argument", dir + "\\program.exe readme.txt", true},
+        {"program and argument", dir + "\\program.exe readme.txt", false},
+        {"missing path with spaces", dir + "\\Some Folder\\missing.txt", true},
+        {"folder and argument", dir + "\\folder.abc readme.txt", true},
         {"two drive paths", dir + "\\missing.txt;" + dir + "\\other.txt", false},
         {"pattern with a match", dir + "\\*.txt", false},
         {"pattern without a match", dir + "\\*.zzz", true},
@@ -189,6 +192,41 @@ TEST_F(ScanTest, ExitDuringAScanEndsTheProgramWithoutMessageOrCleanup)
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
     MSG quit;
     EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(ScanTest, PathsOf32BitProgramsCountInSysWow64)
+{
+    char windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string name = "zarnex-wow-" + std::to_string(::GetCurrentProcessId()) + ".dll";
+    const std::string sysWow64 = std::string(windows) + "\\SysWOW64";
+    const bool madeFolder = ::CreateDirectoryA(sysWow64.c_str(), nullptr) != FALSE;
+    const std::string file = sysWow64 + "\\" + name;
+    ::CloseHandle(::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+
+    const std::string data = std::string(windows) + "\\System32\\" + name;
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\App", "v", data);
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\App", "v", data);
+    Scan();
+    ::DeleteFileA(file.c_str());
+    if (madeFolder)
+        ::RemoveDirectoryA(sysWow64.c_str());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"HKEY_LOCAL_MACHINE|Software\\App|v|" + data}));
+}
+
+TEST_F(ScanTest, NamesInAnyScriptAreListedAndRemovedExactly)
+{
+    const std::string key = "Software\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87"; // 日本語\Ключ
+    const std::string name = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC";     // Ελληνικά
+    const std::string data = files.Path() + "\\\xE5\x90\x8D\xE5\x89\x8D\\\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt"; // 名前\файл.txt
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, name, data);
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "kept", files.WriteFile("\xCE\xB1.txt"));
+    Scan();
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"HKEY_CURRENT_USER|" + key + "|" + name + "|" + data}));
+    ClickCommand(4);
+    ClickCommand(5);
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, name));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "kept"));
 }
 
 class RemovalTest : public ScanTest {};

@@ -1,0 +1,143 @@
+#include "app/CommandLine.h"
+
+#include "app/Settings.h"
+#include "registry/cRegSearch.h"
+#include "scan/EntryRemoval.h"
+#include "scan/InvalidEntries.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace zarnex {
+
+namespace {
+
+std::string Line(const ResultRow& row)
+{
+    return row.Column(0) + "\t" + row.Column(1) + "\t" + row.Column(2) + "\t" + row.Column(3);
+}
+
+// The scan as the window runs it, without a window: empty extension keys first,
+// then the values whose text names a missing file.
+class ConsoleScan : private cRegSearchEvents {
+public:
+    explicit ConsoleScan(std::function<void(const std::string&)> out) : out_(std::move(out)) {}
+
+    // The rows found; reason is the search's end code (0 when it ran to its end).
+    std::vector<ResultRow> Run(long& reason)
+    {
+        for (ResultRow& row : FindEmptyExtensionRows())
+            Add(std::move(row));
+        cRegSearch search(*this, nullptr);
+        search.RootKey(nullptr);
+        search.SearchFlags(cRegSearch::kValueData);
+        search.SearchString(":\\");
+        search.DoSearch();
+        reason = reason_;
+        return std::move(rows_);
+    }
+
+private:
+    void Add(ResultRow row)
+    {
+        out_(Line(row));
+        rows_.push_back(std::move(row));
+    }
+    void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
+                     const std::string& sValue, long) override
+    {
+        if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue))
+            Add(std::move(*row));
+    }
+    void SearchFinished(long lReason) override { reason_ = lReason; }
+
+    std::function<void(const std::string&)> out_;
+    std::vector<ResultRow> rows_;
+    long reason_ = 0;
+};
+
+bool Is(std::wstring_view argument, std::wstring_view option)
+{
+    return argument.size() == option.size() &&
+           ::CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, argument.data(), static_cast<int>(argument.size()),
+                            option.data(), static_cast<int>(option.size())) == CSTR_EQUAL;
+}
+
+} // namespace
+
+CommandLineAction ParseCommandLine(std::wstring_view arguments)
+{
+    const size_t first = arguments.find_first_not_of(L" \t");
+    if (first == std::wstring_view::npos)
+        return CommandLineAction::Window;
+    const size_t last = arguments.find_last_not_of(L" \t");
+    const std::wstring_view argument = arguments.substr(first, last - first + 1);
+    if (Is(argument, L"/scan") || Is(argument, L"-scan"))
+        return CommandLineAction::Scan;
+    if (Is(argument, L"/clean") || Is(argument, L"-clean"))
+        return CommandLineAction::Clean;
+    if (Is(argument, L"/?") || Is(argument, L"-?") || Is(argument, L"/help") || Is(argument, L"--help"))
+        return CommandLineAction::Usage;
+    return CommandLineAction::Unknown;
+}
+
+std::string UsageText()
+{
+    return "Usage: zarnex [/scan | /clean | /?]\n"
+           "  (no argument)  open the Zarnex window\n"
+           "  /scan          list the invalid registry entries, one a line: root, key, value name, data\n"
+           "                 (tab-separated); changes nothing. Exit code 0: none found, 1: entries listed\n"
+           "  /clean         the same scan, then remove what it lists; every removed entry is saved\n"
+           "                 first to an undo file in the Backups folder. Exit code 0\n"
+           "  /?             this text\n"
+           "Exit code 2: an error; nothing was removed when the undo file could not be written.";
+}
+
+int RunCommandLine(CommandLineAction action, const std::string& programFolder,
+                   const std::function<void(const std::string&)>& out,
+                   const std::function<void(const std::string&)>& err)
+{
+    switch (action) {
+    case CommandLineAction::Usage:
+        out(UsageText());
+        return kNothingFound;
+    case CommandLineAction::Unknown:
+        err("zarnex: unknown argument");
+        err(UsageText());
+        return kFailed;
+    case CommandLineAction::Window:
+        return kFailed;
+    case CommandLineAction::Scan:
+    case CommandLineAction::Clean:
+        break;
+    }
+
+    long reason = 0;
+    const auto quiet = [](const std::string&) {};
+    std::vector<ResultRow> rows = ConsoleScan(action == CommandLineAction::Scan ? out : quiet).Run(reason);
+    if (reason != 0) {
+        err("zarnex: the scan failed (code " + std::to_string(reason) + ")");
+        return kFailed;
+    }
+    if (action == CommandLineAction::Scan)
+        return rows.empty() ? kNothingFound : kEntriesListed;
+
+    EntryRemoval removal(rows);
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    if (const std::string error = removal.WriteUndoFile(programFolder + Settings::kBackupsTail, now);
+        !error.empty()) {
+        err("zarnex: nothing was removed: the undo file could not be written: " + error);
+        return kFailed;
+    }
+    RegistryRoutines registry;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (removal.Delete(i, registry))
+            out("Removed\t" + Line(rows[i]));
+    if (!removal.UndoFile().empty())
+        out("Undo file\t" + removal.UndoFile());
+    return kNothingFound;
+}
+
+} // namespace zarnex

@@ -1,0 +1,32 @@
+#pragma once
+// The scan without a window, for scripts and machines with no display:
+//   zarnex.exe /scan    lists what a scan would list, changes nothing
+//   zarnex.exe /clean   the same scan, then removes the entries, with an undo file
+//   zarnex.exe /?       the usage
+// Each entry is printed on a line of its own: root, key path, value name, data,
+// separated by tabs ("N/A" for name and data of a key row).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zarnex {
+
+enum class CommandLineAction { Window, Scan, Clean, Usage, Unknown };
+
+// The action the arguments (without the program's name) ask for.
+[[nodiscard]] CommandLineAction ParseCommandLine(std::wstring_view arguments);
+
+// Exit codes.
+inline constexpr int kNothingFound = 0;
+inline constexpr int kEntriesListed = 1; // /scan only
+inline constexpr int kFailed = 2;
+
+// Runs an action other than Window. out and err receive UTF-8 lines.
+int RunCommandLine(CommandLineAction action, const std::string& programFolder,
+                   const std::function<void(const std::string&)>& out,
+                   const std::function<void(const std::string&)>& err);
+
+[[nodiscard]] std::string UsageText();
+
+} // namespace zarnex

@@ -1,0 +1,101 @@
+// The command-line scan, run in-process over a sandbox registry.
+
+#include "app/CommandLine.h"
+#include "support/RegistrySandbox.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zarnex {
+namespace {
+
+using test::RegistrySandbox;
+
+TEST(CommandLineTest, ParsesTheActions)
+{
+    const std::pair<const wchar_t*, CommandLineAction> cases[] = {
+        {L"", CommandLineAction::Window},         {L"  ", CommandLineAction::Window},
+        {L"/scan", CommandLineAction::Scan},      {L" /SCAN ", CommandLineAction::Scan},
+        {L"-scan", CommandLineAction::Scan},      {L"/clean", CommandLineAction::Clean},
+        {L"/?", CommandLineAction::Usage},        {L"--help", CommandLineAction::Usage},
+        {L"/scan /clean", CommandLineAction::Unknown}, {L"scan", CommandLineAction::Unknown},
+    };
+    for (const auto& [arguments, action] : cases)
+        EXPECT_EQ(ParseCommandLine(arguments), action) << static_cast<const void*>(arguments);
+}
+
+class CommandLineScanTest : public ::testing::Test {
+protected:
+    RegistrySandbox sandbox;
+    test::TempFolder folder;
+    std::vector<std::string> out;
+    std::vector<std::string> err;
+
+    int Run(CommandLineAction action)
+    {
+        out.clear();
+        err.clear();
+        return RunCommandLine(
+            action, folder.Path(), [this](const std::string& line) { out.push_back(line); },
+            [this](const std::string& line) { err.push_back(line); });
+    }
+};
+
+TEST_F(CommandLineScanTest, ScanListsChangesNothingAndSaysByItsExitCode)
+{
+    EXPECT_EQ(Run(CommandLineAction::Scan), kNothingFound);
+    EXPECT_TRUE(out.empty());
+
+    const std::string missing = folder.Path() + "\\missing.txt";
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "path", missing);
+    EXPECT_EQ(Run(CommandLineAction::Scan), kEntriesListed);
+    EXPECT_EQ(out, (std::vector<std::string>{"HKEY_CLASSES_ROOT\t.abc\tN/A\tN/A",
+                                             "HKEY_CURRENT_USER\tSoftware\\App\tpath\t" + missing}));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "path"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "\\Backups"));
+}
+
+TEST_F(CommandLineScanTest, CleanRemovesWhatScanListsAndNamesItsUndoFile)
+{
+    const std::string missing = folder.Path() + "\\missing.txt";
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "path", missing);
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "kept", folder.WriteFile("here.txt"));
+
+    EXPECT_EQ(Run(CommandLineAction::Clean), kNothingFound);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], "Removed\tHKEY_CLASSES_ROOT\t.abc\tN/A\tN/A");
+    EXPECT_EQ(out[1], "Removed\tHKEY_CURRENT_USER\tSoftware\\App\tpath\t" + missing);
+    EXPECT_EQ(out[2].rfind("Undo file\t" + folder.Path() + "\\Backups\\Removed(", 0), 0u);
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "path"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "kept"));
+
+    EXPECT_EQ(Run(CommandLineAction::Scan), kNothingFound);
+}
+
+TEST_F(CommandLineScanTest, CleanWithoutAnUndoFileRemovesNothing)
+{
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    folder.WriteFile("Backups", "a file, not a folder");
+    EXPECT_EQ(Run(CommandLineAction::Clean), kFailed);
+    ASSERT_FALSE(err.empty());
+    EXPECT_NE(err[0].find("nothing was removed"), std::string::npos);
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
+}
+
+TEST_F(CommandLineScanTest, UsageAndUnknownArguments)
+{
+    EXPECT_EQ(Run(CommandLineAction::Usage), kNothingFound);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("Usage: zarnex", 0), 0u);
+    EXPECT_EQ(Run(CommandLineAction::Unknown), kFailed);
+    EXPECT_FALSE(err.empty());
+}
+
+} // namespace
+} // namespace zarnex

@@ -1,0 +1,141 @@
+// Undo files restore what they hold byte for byte, through Wine's real registry
+// editor. The entries live in the real registry of the test prefix (the editor
+// sees no sandbox), under a key of this process's own.
+
+#include "backup/RegFile.h"
+#include "backup/RegistryBackup.h"
+#include "registry/EntrySnapshot.h"
+#include "support/TempFolder.h"
+#include "win/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace zarnex {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class RegFileTest : public ::testing::Test {
+protected:
+    const std::string base = "Software\\ZarnexUndoTest\\" + std::to_string(::GetCurrentProcessId());
+    test::TempFolder folder;
+
+    RegFileTest() { ::RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str()); }
+    ~RegFileTest() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str()); }
+
+    static void Set(const std::string& path, const std::wstring& name, DWORD type, const Bytes& data)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, Widen(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                    &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(::RegSetValueExW(key, name.c_str(), 0, type, data.empty() ? nullptr : data.data(),
+                                   static_cast<DWORD>(data.size())),
+                  ERROR_SUCCESS);
+        ::RegCloseKey(key);
+    }
+
+    static Bytes Utf16(const std::wstring& text, bool terminated = true)
+    {
+        Bytes bytes;
+        for (const wchar_t c : text) {
+            bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(c >> 8));
+        }
+        if (terminated)
+            bytes.insert(bytes.end(), {0, 0});
+        return bytes;
+    }
+};
+
+TEST_F(RegFileTest, EveryValueTypeComesBackByteForByte)
+{
+    const std::string key = base + "\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87 \xE6\x97\xA5\xE6\x9C\xAC"; // Ключ 日本
+    const std::string emptyKey = base + "\\.abc";
+    Bytes big(5000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<unsigned char>(i * 7);
+    Bytes multi = Utf16(L"a");
+    for (const unsigned char b : Utf16(L"b\"c\\d"))
+        multi.push_back(b);
+    multi.insert(multi.end(), {0, 0});
+
+    struct Case {
+        std::wstring name;
+        DWORD type;
+        Bytes data;
+    };
+    const std::vector<Case> cases = {
+        {L"", REG_SZ, Utf16(L"default")},
+        {L"quotes \"and\" back\\slashes", REG_SZ, Utf16(L"C:\\Program Files\\\"x\".txt")},
+        {L"\x0395\x03BB\x03BB\x03B7\x03BD\x03B9\x03BA\x03AC", REG_SZ, Utf16(L"\x540D\x524D \x0444\x0430\x0439\x043B")},
+        {L"empty", REG_SZ, Utf16(L"")},
+        {L"unterminated", REG_SZ, Utf16(L"abc", false)},
+        {L"two lines", REG_SZ, Utf16(L"a\r\nb")},
+        {L"expand", REG_EXPAND_SZ, Utf16(L"%SystemRoot%\\x.dll")},
+        {L"multi", REG_MULTI_SZ, multi},
+        {L"binary", REG_BINARY, {0x00, 0x01, 0xFE, 0xFF}},
+        {L"binary empty", REG_BINARY, {}},
+        {L"dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
+        {L"qword", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {L"none", REG_NONE, {9, 8, 7}},
+        {L"none empty", REG_NONE, {}},
+        {L"big", REG_BINARY, big},
+        {L"big string", REG_SZ, Utf16(std::wstring(2500, L'x'))},
+    };
+    for (const auto& c : cases)
+        Set(key, c.name, c.type, c.data);
+    Set(emptyKey, L"", REG_SZ, Utf16(L""));
+    Set(emptyKey, L"progid", REG_NONE, {});
+
+    std::vector<EntrySnapshot> before;
+    for (const auto& c : cases)
+        before.push_back(*SnapshotValue(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", key, Narrow(c.name)));
+    before.push_back(*SnapshotKey(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", emptyKey));
+
+    const std::string undo = folder.Path() + "\\Removed(12-12-2026)'23-59-0.reg";
+    ASSERT_EQ(WriteRegFile(undo, RegFileText(before)), "");
+    EXPECT_TRUE(IsRegistryExport(undo));
+    EXPECT_NE(WriteRegFile(undo, RegFileText(before)), "") << "an existing file is never overwritten";
+
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str());
+    const auto exitCode = RunRegistryEditor("/s " + Quoted(undo), nullptr);
+    ASSERT_TRUE(exitCode.has_value());
+
+    for (const EntrySnapshot& entry : before) {
+        SCOPED_TRACE(Narrow(entry.Values.empty() ? entry.Key : entry.Values[0].Name));
+        const std::string path = Narrow(entry.Key).substr(std::string("HKEY_CURRENT_USER\\").size());
+        const auto after = entry.WholeKey
+                               ? SnapshotKey(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", path)
+                               : SnapshotValue(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", path,
+                                               Narrow(entry.Values[0].Name));
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(*after, entry);
+    }
+}
+
+TEST_F(RegFileTest, TheTextIsTheEditorsFormat)
+{
+    const std::vector<EntrySnapshot> entries = {
+        {L"HKEY_CLASSES_ROOT\\.abc", true, {}},
+        {L"HKEY_LOCAL_MACHINE\\Software\\A",
+         false,
+         {{L"name \"q\"", REG_SZ, Utf16(L"C:\\x.txt")}}},
+        {L"HKEY_LOCAL_MACHINE\\Software\\A", false, {{L"", REG_DWORD, {1, 0, 0, 0}}}},
+        {L"HKEY_LOCAL_MACHINE\\Software\\A", false, {{L"e", REG_EXPAND_SZ, {0x41, 0, 0, 0}}}},
+    };
+    EXPECT_EQ(RegFileText(entries), L"Windows Registry Editor Version 5.00\r\n\r\n"
+                                    L"[HKEY_CLASSES_ROOT\\.abc]\r\n\r\n"
+                                    L"[HKEY_LOCAL_MACHINE\\Software\\A]\r\n"
+                                    L"\"name \\\"q\\\"\"=\"C:\\\\x.txt\"\r\n\r\n"
+                                    L"[HKEY_LOCAL_MACHINE\\Software\\A]\r\n"
+                                    L"@=dword:00000001\r\n\r\n"
+                                    L"[HKEY_LOCAL_MACHINE\\Software\\A]\r\n"
+                                    L"\"e\"=hex(2):41,00,00,00\r\n\r\n");
+}
+
+} // namespace
+} // namespace zarnex

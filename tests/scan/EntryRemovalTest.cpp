@@ -1,0 +1,153 @@
+// Removal with an undo file and a re-check of every entry just before it goes.
+
+#include "scan/EntryRemoval.h"
+#include "support/MainWindowFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace zarnex {
+namespace {
+
+using test::RegistrySandbox;
+
+constexpr char kKey[] = "Software\\Cases";
+
+ResultRow ValueRow(const std::string& name, const std::string& data)
+{
+    return ResultRow{RowKind::Value, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", kKey, name, data, true};
+}
+
+ResultRow KeyRow(const std::string& name)
+{
+    return ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", name, {}, {}, true};
+}
+
+std::wstring ReadUtf16(const std::string& path)
+{
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return text;
+}
+
+class EntryRemovalTest : public ::testing::Test {
+protected:
+    RegistrySandbox sandbox;
+    test::TempFolder folder;
+    RegistryRoutines registry;
+    const SYSTEMTIME now{2026, 12, 6, 12, 23, 5, 7, 0};
+
+    std::string Missing(const std::string& name) const { return folder.Path() + "\\" + name; }
+};
+
+TEST_F(EntryRemovalTest, DeletesOnlyWhatIsStillAsListedAndSavesItFirst)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "same", Missing("same.txt"));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "changed", Missing("other.txt"));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "now valid", Missing("made.txt"));
+    folder.WriteFile("made.txt");
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".empty");
+    RegistrySandbox::SetString(HKEY_CLASSES_ROOT, ".filled", "", "filledfile");
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".grown\\Sub");
+
+    const std::vector<ResultRow> rows = {
+        ValueRow("same", Missing("same.txt")), ValueRow("changed", Missing("changed.txt")),
+        ValueRow("now valid", Missing("made.txt")), ValueRow("gone", Missing("gone.txt")),
+        KeyRow(".empty"), KeyRow(".filled"), KeyRow(".grown"),
+    };
+    EntryRemoval removal(rows);
+    ASSERT_EQ(removal.WriteUndoFile(folder.Path() + "\\Backups", now), "");
+    EXPECT_EQ(removal.UndoFile(), folder.Path() + "\\Backups\\Removed(12-12-2026)'23-5-7.reg");
+
+    const std::vector<bool> deleted = {true, false, false, false, true, false, false};
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(removal.Delete(i, registry), deleted[i]) << i;
+
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "same"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "changed"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "now valid"));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".empty"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".filled"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".grown"));
+
+    // The undo file holds exactly the two entries that were deleted.
+    const std::wstring undo = ReadUtf16(removal.UndoFile());
+    std::wstring escaped;
+    for (const wchar_t c : Widen(Missing("same.txt")))
+        escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
+    EXPECT_EQ(undo, L"Windows Registry Editor Version 5.00\r\n\r\n"
+                    L"[HKEY_LOCAL_MACHINE\\Software\\Cases]\r\n\"same\"=\"" + escaped + L"\"\r\n\r\n" + L"[HKEY_CLASSES_ROOT\\.empty]\r\n\r\n");
+}
+
+TEST_F(EntryRemovalTest, AnEntryChangedAfterTheUndoFileWasWrittenIsKept)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.txt"));
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    EntryRemoval removal({ValueRow("v", Missing("v.txt")), KeyRow(".abc")});
+    ASSERT_EQ(removal.WriteUndoFile(folder.Path(), now), "");
+
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.txt"), REG_MULTI_SZ);
+    RegistrySandbox::SetBytes(HKEY_CLASSES_ROOT, ".abc", "progid", REG_NONE, {});
+    EXPECT_FALSE(removal.Delete(0, registry));
+    EXPECT_FALSE(removal.Delete(1, registry));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
+}
+
+TEST_F(EntryRemovalTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.txt"));
+    // A file where the Backups folder should be: no undo file can be made in it.
+    const std::string blocked = folder.WriteFile("Backups");
+    EntryRemoval removal({ValueRow("v", Missing("v.txt"))});
+    EXPECT_NE(removal.WriteUndoFile(blocked, now), "");
+    EXPECT_EQ(removal.UndoFile(), "");
+    EXPECT_FALSE(removal.Delete(0, registry));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
+}
+
+TEST_F(EntryRemovalTest, NothingLeftToDeleteWritesNoFile)
+{
+    EntryRemoval removal({ValueRow("gone", Missing("gone.txt"))});
+    EXPECT_EQ(removal.WriteUndoFile(folder.Path() + "\\Backups", now), "");
+    EXPECT_EQ(removal.UndoFile(), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "\\Backups"));
+}
+
+class RemoveSelectedTest : public test::MainWindowFixture {
+protected:
+    RemoveSelectedTest() : MainWindowFixture(true) {}
+};
+
+TEST_F(RemoveSelectedTest, TheWindowTellsWhyAndKeepsEverythingWhenNoUndoFileCanBeWritten)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", files.Path() + "\\v.txt");
+    std::ofstream(program->Path() + "\\Backups") << "not a folder";
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 1u);
+    messages.clear();
+    ClickCommand(4);
+    ClickCommand(5);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The undo file could not be written, so nothing was removed:", 0), 0u);
+    EXPECT_EQ(window.Results().Count(), 1u);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
+}
+
+TEST_F(RemoveSelectedTest, EveryRemovalLeavesAnUndoFileBesideTheBackups)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", files.Path() + "\\v.txt");
+    TickAutoClean();
+    ClickCommand(0);
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
+    ClickCommand(1);
+    const auto backups = Entries(ControlId::kBackUpList);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].rfind("Removed(", 0), 0u);
+}
+
+} // namespace
+} // namespace zarnex
