@@ -30,4 +30,28 @@ std::string ProgramFolder()
     }
 }
 
+ProgramVersion CurrentVersion()
+{
+    wchar_t path[MAX_PATH] = {};
+    if (::GetModuleFileNameW(nullptr, path, MAX_PATH) == 0)
+        return {};
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(path, &ignored);
+    if (size == 0)
+        return {};
+    std::vector<unsigned char> data(size);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!::GetFileVersionInfoW(path, 0, size, data.data()) ||
+        !::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || info == nullptr)
+        return {};
+    return {HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS)};
+}
+
+std::string AboutTitle(const ProgramVersion& version)
+{
+    return std::string(kAppTitle) + " " + std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." +
+           std::to_string(version.Revision);
+}
+
 } // namespace zarnex

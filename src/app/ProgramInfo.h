@@ -15,4 +15,16 @@ inline constexpr std::string_view kAppTitle = "Zarnex";
 // The folder that holds this program's .exe.
 [[nodiscard]] std::string ProgramFolder();
 
+struct ProgramVersion {
+    unsigned Major = 0;
+    unsigned Minor = 0;
+    unsigned Revision = 0;
+};
+
+// The version of the running program, from its version resource (0.0.0 without one).
+[[nodiscard]] ProgramVersion CurrentVersion();
+
+// The title line of the About panel: "Zarnex 1.2.0".
+[[nodiscard]] std::string AboutTitle(const ProgramVersion& version);
+
 } // namespace zarnex

@@ -27,6 +27,7 @@ void frmMain::ShowPanel(int index)
 
 void frmMain::cmdClean_Click(int index)
 {
+    CloseTip();
     switch (index) {
     case 0: // Start Clean / Stop
         if (!IsShown(Control(ControlId::kXpf + 0))) {
@@ -59,6 +60,7 @@ void frmMain::cmdClean_Click(int index)
         break;
     case 7: // About
         ShowPanel(3);
+        FillAbout();
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "scan/EntryRemoval.h"
 #include "scan/InvalidEntries.h"
+#include "scan/mAVI.h"
 #include "win/Text.h"
 
 #include <cstdlib>
@@ -38,6 +39,7 @@ void frmMain::RunScan()
     SetWindowTextUtf8(Control(ControlId::kLblCount), "0");
     bScanning_ = true;
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
+    OpenAnimation(Control(ControlId::kPicture1), "shell32.dll", 151, true, true);
 
     FindEmptyExtensions();
 
@@ -84,6 +86,8 @@ void frmMain::SearchFinished(long /*lReason*/)
         return;
     MessageBox(LangText("27"), MB_ICONINFORMATION | MB_OK);
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
+    CloseAnimation();
+    ShowIdleAnimation();
 }
 
 void frmMain::RemoveSelected()

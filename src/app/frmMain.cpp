@@ -2,6 +2,8 @@
 
 #include "app/ProgramInfo.h"
 #include "app/Settings.h"
+#include "scan/mAVI.h"
+#include "win/ControlLook.h"
 #include "win/MessagePump.h"
 #include "win/Text.h"
 #include "win/Twips.h"
@@ -21,6 +23,7 @@ constexpr BYTE kCyrillicCharset = 204;
 constexpr std::array<double, 4> kNormalColumns = {2399.811, 2310.236, 1200.189, 1697.81};
 constexpr std::array<const char*, 4> kColumnHeadings = {"Reg Key", "Sub Key", "Value Name", "Value"};
 constexpr COLORREF kListTextColour = RGB(0, 15, 145);
+constexpr long kAnimationResource = 151; // the AVI clip in shell32.dll
 
 struct FontSpec {
     const char* face;
@@ -109,6 +112,14 @@ void frmMain::CreateControls()
             continue;
         if (const HWND control = CreateControl(design, parent)) {
             controls_[design.id] = control;
+            if (design.kind == ControlKind::LinkLabel) {
+                // The translator's e-mail keeps the default colour.
+                if (design.id != ControlId::kLblEmailc + 1)
+                    SetTextColour(control, RGB(0, 0, 192));
+                SetHandCursor(control);
+            } else if (design.id == ControlId::kLblTitle) {
+                SetTextColour(control, RGB(0, 0, 64));
+            }
             ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(design.font)), FALSE);
             if (design.visible)
                 ::ShowWindow(control, SW_SHOWNA);
@@ -171,7 +182,7 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
     case ControlKind::LinkLabel:
         return create(0, "STATIC", SS_NOTIFY | SS_LEFT, r.bottom - r.top);
     case ControlKind::ListView:
-        return create(WS_EX_CLIENTEDGE, WC_LISTVIEWA, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
+        return create(WS_EX_CLIENTEDGE, WC_LISTVIEWA, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_OWNERDATA,
                       r.bottom - r.top);
     case ControlKind::DropDownList:
         // The height given is the closed box's; the list drops below it.
@@ -227,6 +238,13 @@ void frmMain::Form_Load()
     cLang(programFolder_, *this).LoadLanguage(languageFile ? *languageFile : std::string());
 
     cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), DoEvents);
+
+    ShowIdleAnimation();
+}
+
+void frmMain::ShowIdleAnimation()
+{
+    OpenAnimation(Control(ControlId::kPicture1), "shell32.dll", kAnimationResource, true, false);
 }
 
 void frmMain::SetCaption(int controlId, const std::string& text)
@@ -284,6 +302,9 @@ void frmMain::OnCommand(int id, int code)
         cmdClean_Click(id - ControlId::kCmdClean);
     else if (id >= ControlId::kCmdBackup && id < ControlId::kCmdBackup + 3)
         cmdBackup_Click(id - ControlId::kCmdBackup);
+    else if (id == ControlId::kLblWWW + 0 || id == ControlId::kLblWWW + 2 || id == ControlId::kLblEmail ||
+             id == ControlId::kLblEmailc + 1)
+        OpenLink(id);
 }
 
 LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -298,7 +319,7 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NOTIFY: {
         LRESULT result = 0;
-        if (cList_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), &result))
+        if (OnListNotify(*reinterpret_cast<const NMHDR*>(lParam), &result))
             return result;
         return DefaultProc(message, wParam, lParam);
     }
@@ -310,6 +331,9 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ExitProgram();
         return 0;
     case WM_DESTROY:
+        // The animation and the popup go before the windows they live in.
+        CloseAnimation();
+        CloseTip();
         ::PostQuitMessage(0);
         return 0;
     default:

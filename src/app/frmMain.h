@@ -10,6 +10,7 @@
 #include "registry/RegistryRoutines.h"
 #include "registry/cRegSearch.h"
 #include "scan/ResultsList.h"
+#include "scan/frmTip.h"
 #include "win/BaseWindow.h"
 #include "win/Container.h"
 #include "win/MessageBox.h"
@@ -23,6 +24,12 @@
 #include <vector>
 
 namespace zarnex {
+
+// Opens an address (a file, a web page, "mailto:") with the given working folder.
+using LinkOpener = std::function<void(const std::string& address, const std::string& folder)>;
+
+// The system shell's "Open".
+void OpenWithShell(const std::string& address, const std::string& folder);
 
 class frmMain : public BaseWindow<frmMain>, private cRegSearchEvents, private cLangTarget {
 public:
@@ -39,6 +46,8 @@ public:
     [[nodiscard]] const std::string& ProgramFolder() const noexcept { return programFolder_; }
     [[nodiscard]] ResultsList& Results() noexcept { return cList_; }
     [[nodiscard]] bool Scanning() const noexcept { return bScanning_; }
+    [[nodiscard]] const frmTip* Tip() const noexcept { return tip_.get(); }
+    void SetLinkOpener(LinkOpener opener) { linkOpener_ = std::move(opener); }
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -82,6 +91,15 @@ private:
     void RemoveSelected();
     void AutomaticCleanup();
 
+    // The entry popup, the About panel and its links.
+    void CloseTip() noexcept;
+    void OpenTip();
+    bool OnListNotify(const NMHDR& header, LRESULT* result);
+    void FillAbout();
+    void OpenLink(int id);
+    [[nodiscard]] std::string LanguageFilePath();
+    void ShowIdleAnimation();
+
     // Relabelling from a language file.
     void SetCaption(int controlId, const std::string& text) override;
     void SetColumnHeading(int column, const std::string& text) override;
@@ -95,8 +113,11 @@ private:
     std::unique_ptr<RegistryRoutines> registry_;
     std::unique_ptr<FileRoutines> files_;
     MessageBoxFunction messageBox_;
+    LinkOpener linkOpener_ = OpenWithShell;
     ResultsList cList_;
     std::unique_ptr<cRegSearch> cReg_;
+    std::unique_ptr<frmTip> tip_;
+    UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
     bool exiting_ = false;

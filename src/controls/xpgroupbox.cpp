@@ -1,6 +1,7 @@
 #include "controls/xpgroupbox.h"
 
 #include "win/ChildNotifications.h"
+#include "win/ControlLook.h"
 #include "win/Text.h"
 
 namespace zarnex {
@@ -98,8 +99,12 @@ LRESULT xpgroupbox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        PrepareChildText(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         return reinterpret_cast<LRESULT>(backBrush_.get());
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) != hwnd_ && SetChildCursor(reinterpret_cast<HWND>(wParam)))
+            return TRUE;
+        return DefaultProc(message, wParam, lParam);
     default:
         return DefaultProc(message, wParam, lParam);
     }

@@ -1,6 +1,7 @@
 #include "win/Container.h"
 
 #include "win/ChildNotifications.h"
+#include "win/ControlLook.h"
 
 namespace zarnex {
 
@@ -34,8 +35,12 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // Labels and check boxes show the container's colour behind their text.
-        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        PrepareChildText(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         return reinterpret_cast<LRESULT>(background_.get());
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) != hwnd_ && SetChildCursor(reinterpret_cast<HWND>(wParam)))
+            return TRUE;
+        return DefaultProc(message, wParam, lParam);
     default:
         return DefaultProc(message, wParam, lParam);
     }

@@ -1,0 +1,103 @@
+// frmMain: the entry popup and the About panel with its links.
+
+#include "app/frmMain.h"
+
+#include "app/ProgramInfo.h"
+#include "app/Settings.h"
+#include "win/Text.h"
+
+#include <shellapi.h>
+
+namespace zarnex {
+
+namespace {
+
+// The popup stands at the pointer, 15.5 twips to the pixel.
+constexpr double kTipTwipsPerPixel = 15.5;
+
+// The e-mail label holds an eight-character lead-in ("E-mail: ") before the address.
+std::string AddressAfterLeadIn(const std::string& caption)
+{
+    const std::wstring wide = Widen(caption);
+    return wide.size() > 8 ? Narrow(wide.substr(8)) : std::string();
+}
+
+} // namespace
+
+void frmMain::CloseTip() noexcept
+{
+    if (tip_)
+        tip_->Close();
+}
+
+std::string frmMain::LanguageFilePath()
+{
+    const RegistryValue language = Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey, Settings::kLanguage);
+    const auto* name = std::get_if<std::string>(&language);
+    return programFolder_ + Settings::kLanguageFileTail + (name ? *name : std::string());
+}
+
+void frmMain::OpenTip()
+{
+    const std::optional<size_t> selected = cList_.Selected();
+    if (!selected)
+        return; // nothing chosen: no popup
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    const POINT twips{static_cast<LONG>(pointer.x * kTipTwipsPerPixel), static_cast<LONG>(pointer.y * kTipTwipsPerPixel)};
+    const ResultRow& row = cList_.Row(*selected);
+    if (!tip_)
+        tip_ = std::make_unique<frmTip>();
+    tip_->Open(hwnd_, twips, row.Column(0), row.Column(1), row.Column(2), LanguageFilePath());
+}
+
+bool frmMain::OnListNotify(const NMHDR& header, LRESULT* result)
+{
+    // A mouse button released over a list with entries closes the popup; the right
+    // button opens a new one for the selected entry.
+    if (header.hwndFrom == cList_.Handle() && (header.code == NM_CLICK || header.code == NM_RCLICK) &&
+        cList_.Count() > 0) {
+        CloseTip();
+        if (header.code == NM_RCLICK)
+            OpenTip();
+    }
+    return cList_.OnNotify(header, result);
+}
+
+void frmMain::FillAbout()
+{
+    SetWindowTextUtf8(Control(ControlId::kLblTitle), AboutTitle(CurrentVersion()));
+    SetWindowTextUtf8(Control(ControlId::kLblLocName), ini_.GetValue("Localizator", "Name"));
+    const std::string email = ini_.GetValue("Localizator", "Email");
+    SetWindowTextUtf8(Control(ControlId::kLblEmailc + 1), email);
+    // No mailbox of our own is invented: the author's link carries the address the
+    // language file gives.
+    SetWindowTextUtf8(Control(ControlId::kLblEmail), "E-mail: " + AddressAfterLeadIn(email));
+}
+
+void frmMain::OpenLink(int id)
+{
+    std::string address;
+    std::string folder;
+    if (id == ControlId::kLblWWW + 0 || id == ControlId::kLblWWW + 2) {
+        // The project's pages are its README, which ships beside the program.
+        address = programFolder_ + "\\README.txt";
+        folder = "c:\\";
+    } else if (id == ControlId::kLblEmail) {
+        address = "mailto:" + AddressAfterLeadIn(WindowText(Control(ControlId::kLblEmail)));
+    } else if (id == ControlId::kLblEmailc + 1) {
+        address = "mailto:" + AddressAfterLeadIn(WindowText(Control(ControlId::kLblEmailc + 1)));
+    } else {
+        return;
+    }
+    if (linkOpener_)
+        linkOpener_(address, folder);
+}
+
+void OpenWithShell(const std::string& address, const std::string& folder)
+{
+    ::ShellExecuteW(nullptr, L"Open", Widen(address).c_str(), L"", folder.empty() ? nullptr : Widen(folder).c_str(),
+                    SW_SHOWNORMAL);
+}
+
+} // namespace zarnex

@@ -1,0 +1,160 @@
+#include "scan/frmTip.h"
+
+#include "lang/cINI.h"
+#include "win/Text.h"
+#include "win/Twips.h"
+
+namespace zarnex {
+
+namespace {
+
+constexpr char kClassName[] = "ZarnexTip";
+constexpr DWORD kStyle = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
+constexpr int kDesignClient = 90;   // twips, both ways
+constexpr int kGrowWidth = 280;     // twips per tick
+constexpr int kGrowHeight = 80;
+constexpr int kFullWidth = 6700;    // twips: growing stops here
+constexpr UINT kCloseAfter = 7000;  // milliseconds
+
+enum Id { kPicture = 10, kCloseMark, kLabel0, kLabel1, kLabel2, kTxtRoot, kTxtSub, kTxtValue };
+
+struct Part {
+    int id;
+    const char* className;
+    DWORD style;
+    int left, top, width, height; // twips
+};
+
+const Part kParts[] = {
+    {kPicture, "STATIC", SS_ICON, 120, 120, 735, 735},
+    {kCloseMark, "STATIC", SS_NOTIFY | SS_CENTER, 6480, 0, 315, 315},
+    {kLabel0, "STATIC", SS_LEFT, 960, 120, 1700, 285},
+    {kLabel1, "STATIC", SS_LEFT, 960, 720, 1150, 645},
+    {kLabel2, "STATIC", SS_LEFT, 960, 1440, 1150, 645},
+    {kTxtRoot, "EDIT", ES_MULTILINE | ES_READONLY, 2760, 120, 3255, 285},
+    {kTxtSub, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 720, 4455, 645},
+    {kTxtValue, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 1440, 4575, 645},
+};
+
+} // namespace
+
+frmTip::~frmTip()
+{
+    Close();
+}
+
+bool frmTip::Open(HWND owner, POINT twips, const std::string& root, const std::string& subKey,
+                  const std::string& valueName, const std::string& languageFile)
+{
+    Close();
+    if (!RegisterWindowClass(kClassName, 0, nullptr, nullptr))
+        return false;
+    RECT outer{0, 0, TwipsToPixels(kDesignClient), TwipsToPixels(kDesignClient)};
+    ::AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    if (!CreateWindowFor(kExStyle, kClassName, "", kStyle, TwipsToPixels(twips.x), TwipsToPixels(twips.y),
+                         outer.right - outer.left, outer.bottom - outer.top, owner, nullptr))
+        return false;
+    CreateControls(root, subKey, valueName, languageFile);
+    ::SetTimer(hwnd_, kGrowTimer, 1, nullptr);
+    // Shown, not modal: the user goes on working in the main window.
+    ::ShowWindow(hwnd_, SW_SHOW);
+    return true;
+}
+
+void frmTip::CreateControls(const std::string& root, const std::string& subKey, const std::string& valueName,
+                            const std::string& languageFile)
+{
+    // Labels in MS Sans Serif 8.25 bold, Cyrillic, in the active title's colour.
+    labelFont_.reset(::CreateFontA(-TwipsToPixels(8.25 * 20), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, 204,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                   "MS Sans Serif"));
+    white_.reset(::CreateSolidBrush(RGB(255, 255, 255)));
+
+    cINI ini;
+    ini.INIFile(languageFile);
+    const std::string texts[] = {"", "x", ini.GetValue("Main", "29"), ini.GetValue("Main", "30"),
+                                 ini.GetValue("Main", "31"), root, subKey, valueName};
+    for (size_t i = 0; i < std::size(kParts); ++i) {
+        const Part& part = kParts[i];
+        const HWND control = ::CreateWindowExA(
+            0, part.className, "", WS_CHILD | WS_VISIBLE | part.style, TwipsToPixels(part.left),
+            TwipsToPixels(part.top), TwipsToPixels(part.width), TwipsToPixels(part.height), hwnd_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), ::GetModuleHandleA(nullptr), nullptr);
+        SetWindowTextUtf8(control, texts[i]);
+        if (part.id == kPicture)
+            ::SendMessageA(control, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconA(nullptr, IDI_INFORMATION)), 0);
+        else if (part.id >= kLabel0 && part.id <= kLabel2)
+            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.get()), FALSE);
+        else
+            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        if (part.id == kCloseMark)
+            closeMark_ = control;
+    }
+}
+
+void frmTip::Close() noexcept
+{
+    if (hwnd_)
+        ::DestroyWindow(hwnd_);
+}
+
+void frmTip::Grow()
+{
+    RECT r;
+    ::GetWindowRect(hwnd_, &r);
+    const int width = r.right - r.left + TwipsToPixels(kGrowWidth);
+    const int height = r.bottom - r.top + TwipsToPixels(kGrowHeight);
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT frmTip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_TIMER:
+        if (wParam == kGrowTimer)
+            Grow();
+        else if (wParam == kCloseTimer)
+            ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SIZE: {
+        RECT r;
+        ::GetWindowRect(hwnd_, &r);
+        if (r.right - r.left >= TwipsToPixels(kFullWidth)) {
+            ::KillTimer(hwnd_, kGrowTimer);
+            ::SetTimer(hwnd_, kCloseTimer, kCloseAfter, nullptr);
+        }
+        return 0;
+    }
+    case WM_LBUTTONDOWN: // a click on the popup's own surface
+        ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_COMMAND:
+        if (reinterpret_cast<HWND>(lParam) == closeMark_ && HIWORD(wParam) == STN_CLICKED)
+            ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT client;
+        ::GetClientRect(hwnd_, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(white_.get()));
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        if (::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) >= kLabel0 &&
+            ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) <= kLabel2)
+            ::SetTextColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_ACTIVECAPTION));
+        return reinterpret_cast<LRESULT>(white_.get());
+    case WM_CLOSE:
+        ::DestroyWindow(hwnd_);
+        return 0;
+    default:
+        return DefaultProc(message, wParam, lParam);
+    }
+}
+
+} // namespace zarnex

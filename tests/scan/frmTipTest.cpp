@@ -1,0 +1,144 @@
+// The entry popup, opened and closed as the main window does it.
+
+#include "scan/frmTip.h"
+#include "support/MainWindowFixture.h"
+#include "win/MessagePump.h"
+#include "win/Twips.h"
+
+#include <commctrl.h>
+
+namespace zarnex {
+namespace {
+
+using test::RegistrySandbox;
+
+class frmTipTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+        RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "path", files.Path() + "\\gone.txt");
+        ClickCommand(0);
+        ASSERT_EQ(window.Results().Count(), 2u);
+    }
+
+    void Select(int row)
+    {
+        ListView_SetItemState(window.Control(ControlId::kCList), row, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    // What the list sends when a mouse button is released over it.
+    void Release(UINT code)
+    {
+        NMITEMACTIVATE click{};
+        click.hdr.hwndFrom = window.Control(ControlId::kCList);
+        click.hdr.idFrom = ControlId::kCList;
+        click.hdr.code = code;
+        click.iItem = -1;
+        ::SendMessageA(window.Handle(), WM_NOTIFY, ControlId::kCList, reinterpret_cast<LPARAM>(&click));
+    }
+
+    HWND Tip() const { return window.Tip() ? window.Tip()->Handle() : nullptr; }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            DoEvents();
+    }
+
+    std::string FieldText(int index) const
+    {
+        // The three read-only fields, in order: root, sub key, value name.
+        std::vector<HWND> fields;
+        for (HWND child = ::FindWindowExA(Tip(), nullptr, "EDIT", nullptr); child;
+             child = ::FindWindowExA(Tip(), child, "EDIT", nullptr))
+            fields.push_back(child);
+        return index < static_cast<int>(fields.size()) ? WindowText(fields[static_cast<size_t>(index)]) : "<none>";
+    }
+};
+
+TEST_F(frmTipTest, OpensAtThePointerWithTheSelectedEntry)
+{
+    ::SetCursorPos(100, 200);
+    Select(1);
+    Release(NM_RCLICK);
+    ASSERT_NE(Tip(), nullptr);
+    RECT r;
+    ::GetWindowRect(Tip(), &r);
+    EXPECT_EQ(r.left, TwipsToPixels(1550));
+    EXPECT_EQ(r.top, TwipsToPixels(3100));
+    EXPECT_EQ(FieldText(0), "HKEY_CURRENT_USER");
+    EXPECT_EQ(FieldText(1), "Software\\App");
+    EXPECT_EQ(FieldText(2), "path");
+
+    // A key row shows N/A for its value name.
+    Select(0);
+    Release(NM_RCLICK);
+    EXPECT_EQ(FieldText(2), "N/A");
+}
+
+TEST_F(frmTipTest, GrowsToItsFullWidthThenStartsTheCloseTimer)
+{
+    Select(0);
+    Release(NM_RCLICK);
+    ASSERT_NE(Tip(), nullptr);
+    const DWORD start = ::GetTickCount();
+    RECT r{};
+    do {
+        DoEvents();
+        ::Sleep(1);
+        ::GetWindowRect(Tip(), &r);
+    } while (r.right - r.left < TwipsToPixels(6700) && ::GetTickCount() - start < 5000);
+    EXPECT_GE(r.right - r.left, TwipsToPixels(6700));
+    EXPECT_LT(r.right - r.left, TwipsToPixels(6700 + 280) + 1);
+    EXPECT_FALSE(::KillTimer(Tip(), frmTip::kGrowTimer)) << "growing should have stopped";
+    EXPECT_TRUE(::KillTimer(Tip(), frmTip::kCloseTimer)) << "the close timer should run";
+}
+
+TEST_F(frmTipTest, EveryClosingEventClosesIt)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> closers = {
+        {"close timer", [&] { ::SendMessageA(Tip(), WM_TIMER, frmTip::kCloseTimer, 0); }},
+        {"click on the popup", [&] { ::SendMessageA(Tip(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)); }},
+        {"click on the close mark",
+         [&] {
+             const HWND mark = ::FindWindowExA(Tip(), nullptr, "STATIC", "x");
+             ::SendMessageA(Tip(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(mark), STN_CLICKED),
+                            reinterpret_cast<LPARAM>(mark));
+         }},
+        {"losing the focus", [&] { ::SendMessageA(Tip(), WM_ACTIVATE, WA_INACTIVE, 0); }},
+        {"left release over the list", [&] { Release(NM_CLICK); }},
+        {"a command button", [&] { ClickCommand(6); }},
+    };
+    for (const auto& [name, close] : closers) {
+        SCOPED_TRACE(name);
+        Select(0);
+        Release(NM_RCLICK);
+        ASSERT_NE(Tip(), nullptr);
+        close();
+        Settle();
+        EXPECT_EQ(Tip(), nullptr);
+    }
+}
+
+TEST_F(frmTipTest, ASecondRightClickReplacesThePopup)
+{
+    Select(0);
+    Release(NM_RCLICK);
+    const HWND first = Tip();
+    Select(1);
+    Release(NM_RCLICK);
+    EXPECT_NE(Tip(), nullptr);
+    EXPECT_FALSE(::IsWindow(first) && first != Tip());
+    EXPECT_EQ(FieldText(1), "Software\\App");
+    int popups = 0;
+    for (HWND w = ::FindWindowExA(nullptr, nullptr, "ZarnexTip", nullptr); w;
+         w = ::FindWindowExA(nullptr, w, "ZarnexTip", nullptr))
+        ++popups;
+    EXPECT_EQ(popups, 1);
+}
+
+} // namespace
+} // namespace zarnex
