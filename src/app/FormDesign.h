@@ -76,6 +76,7 @@ struct ControlDesign {
     const char* text;             // design text, before a language is applied
     FontDesign font;
     bool visible;
+    int picture = 0; // bitmap resource shown by a picture, 0 for none
 };
 
 // Client area of the window at creation, in twips.

@@ -1,7 +1,11 @@
 #include "app/frmMain.h"
 
+#include "app/ListColumns.h"
+#include "app/MaxMinClose.h"
 #include "app/ProgramInfo.h"
 #include "app/Settings.h"
+#include "app/WindowLayout.h"
+#include "resource.h"
 #include "scan/mAVI.h"
 #include "win/ControlLook.h"
 #include "win/MessagePump.h"
@@ -19,8 +23,6 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
                                WS_CLIPCHILDREN;
 constexpr BYTE kCyrillicCharset = 204;
 
-// Column widths of the results list in twips, as start-up sets them.
-constexpr std::array<double, 4> kNormalColumns = {2399.811, 2310.236, 1200.189, 1697.81};
 constexpr std::array<const char*, 4> kColumnHeadings = {"Reg Key", "Sub Key", "Value Name", "Value"};
 constexpr COLORREF kListTextColour = RGB(0, 15, 145);
 constexpr long kAnimationResource = 151; // the AVI clip in shell32.dll
@@ -79,7 +81,7 @@ bool frmMain::Create(int nCmdShow)
     }
 
     const HINSTANCE instance = ::GetModuleHandleA(nullptr);
-    const HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(1));
+    const HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDI_ZARNEX));
     if (!RegisterWindowClass(kClassName, 0, ::GetSysColorBrush(COLOR_BACKGROUND), nullptr, icon))
         return false;
 
@@ -120,7 +122,10 @@ void frmMain::CreateControls()
             } else if (design.id == ControlId::kLblTitle) {
                 SetTextColour(control, RGB(0, 0, 64));
             }
-            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(design.font)), FALSE);
+            if (const auto button = buttons_.find(design.id); button != buttons_.end())
+                button->second->Font(FontFor(design.font));
+            else
+                ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(design.font)), FALSE);
             if (design.visible)
                 ::ShowWindow(control, SW_SHOWNA);
         }
@@ -172,8 +177,14 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
         frames_.push_back(std::move(frame));
         return handle;
     }
-    case ControlKind::Button:
-        return create(0, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, r.bottom - r.top);
+    case ControlKind::Button: {
+        auto button = std::make_unique<xpcmdbutton>();
+        if (!button->Create(parent, design.id, r, design.text, FontFor(design.font)))
+            return nullptr;
+        const HWND handle = button->Handle();
+        buttons_[design.id] = std::move(button);
+        return handle;
+    }
     case ControlKind::CheckBox:
         return create(0, "BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, r.bottom - r.top);
     case ControlKind::Label:
@@ -189,10 +200,24 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
         return create(0, "COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, TwipsToPixels(3000));
     case ControlKind::TextBox:
         return create(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, r.bottom - r.top);
-    case ControlKind::Picture:
-        return create(0, "STATIC", SS_LEFT, r.bottom - r.top);
-    case ControlKind::Line:
-        return create(0, "STATIC", SS_ETCHEDHORZ, std::max<LONG>(1, r.bottom - r.top));
+    case ControlKind::Picture: {
+        if (design.picture == 0)
+            return create(0, "STATIC", SS_LEFT, r.bottom - r.top);
+        // The picture keeps its box: stretched to it (Image2) or centred in it.
+        const DWORD fit = design.id == ControlId::kImage2 ? SS_REALSIZECONTROL : SS_CENTERIMAGE;
+        const HWND picture = create(0, "STATIC", SS_BITMAP | fit, r.bottom - r.top);
+        const HANDLE bitmap = ::LoadImageA(instance, MAKEINTRESOURCEA(design.picture), IMAGE_BITMAP, 0, 0, 0);
+        pictures_.emplace_back(bitmap);
+        ::SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+        ::SetWindowPos(picture, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+        return picture;
+    }
+    case ControlKind::Line: {
+        // A one-pixel line in the system highlight colour.
+        const HWND line = create(0, "STATIC", SS_LEFT, 1);
+        SetBackgroundColour(line, ::GetSysColor(COLOR_HIGHLIGHT));
+        return line;
+    }
     }
     return nullptr;
 }
@@ -210,11 +235,22 @@ void frmMain::SetColumnWidths(const std::array<double, 4>& twips)
         ListView_SetColumnWidth(Control(ControlId::kCList), static_cast<int>(column), TwipsToPixels(twips[column]));
 }
 
+void frmMain::Form_Resize()
+{
+    if (!Control(ControlId::kCList))
+        return;
+    RECT outer{};
+    ::GetWindowRect(hwnd_, &outer);
+    ApplyLayout([this](int id) { return Control(id); }, ControlId::kCList, PixelsToTwips(outer.right - outer.left),
+                PixelsToTwips(outer.bottom - outer.top));
+}
+
 void frmMain::Form_Load()
 {
     using namespace Settings;
     RegistryRoutines& registry = Registry();
 
+    InstallMaxHook(hwnd_, Control(ControlId::kCList));
     SetColumnWidths(kNormalColumns);
     ListView_SetTextColor(Control(ControlId::kCList), kListTextColour);
 
@@ -251,6 +287,8 @@ void frmMain::SetCaption(int controlId, const std::string& text)
 {
     if (const auto box = groupBoxes_.find(controlId); box != groupBoxes_.end())
         box->second->Caption(text);
+    else if (const auto button = buttons_.find(controlId); button != buttons_.end())
+        button->second->Caption(text);
     else
         SetWindowTextUtf8(Control(controlId), text);
 }
@@ -326,6 +364,7 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         if (const HWND statusBar = Control(ControlId::kStatusBar))
             ::SendMessageA(statusBar, WM_SIZE, 0, 0);
+        Form_Resize();
         return 0;
     case WM_CLOSE:
         ExitProgram();

@@ -4,6 +4,7 @@
 
 #include "app/FormDesign.h"
 #include "backup/FileRoutines.h"
+#include "controls/xpcmdbutton.h"
 #include "controls/xpgroupbox.h"
 #include "lang/cINI.h"
 #include "lang/cLang.h"
@@ -42,6 +43,16 @@ public:
     bool Create(int nCmdShow);
 
     [[nodiscard]] HWND Control(int id) const noexcept;
+    [[nodiscard]] xpcmdbutton* Button(int id) const noexcept
+    {
+        const auto found = buttons_.find(id);
+        return found != buttons_.end() ? found->second.get() : nullptr;
+    }
+    [[nodiscard]] xpgroupbox* GroupBox(int id) const noexcept
+    {
+        const auto found = groupBoxes_.find(id);
+        return found != groupBoxes_.end() ? found->second.get() : nullptr;
+    }
     [[nodiscard]] const cINI& Ini() const noexcept { return ini_; }
     [[nodiscard]] const std::string& ProgramFolder() const noexcept { return programFolder_; }
     [[nodiscard]] ResultsList& Results() noexcept { return cList_; }
@@ -56,6 +67,7 @@ private:
     HWND CreateControl(const ControlDesign& design, HWND parent);
     [[nodiscard]] HFONT FontFor(FontDesign font) const noexcept;
     void Form_Load();
+    void Form_Resize();
     void SetColumnWidths(const std::array<double, 4>& twips);
     void chAutoClean_Click();
     void OnCommand(int id, int code);
@@ -107,6 +119,8 @@ private:
     std::string programFolder_;
     std::map<int, HWND> controls_;
     std::map<int, std::unique_ptr<xpgroupbox>> groupBoxes_;
+    std::map<int, std::unique_ptr<xpcmdbutton>> buttons_;
+    std::vector<UniqueGdiObject> pictures_;
     std::vector<std::unique_ptr<Container>> frames_;
     std::array<UniqueGdiObject, 5> fonts_;
     cINI ini_;

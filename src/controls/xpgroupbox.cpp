@@ -1,17 +1,37 @@
 #include "controls/xpgroupbox.h"
 
+#include "resource.h"
 #include "win/ChildNotifications.h"
 #include "win/ControlLook.h"
+#include "win/NineSlice.h"
 #include "win/Text.h"
+
+#include <windowsx.h>
+
+#include <array>
+#include <cmath>
 
 namespace zarnex {
 
 namespace {
 
 constexpr char kClassName[] = "xpgroupbox";
-constexpr COLORREF kLineColour = RGB(208, 208, 191);
 constexpr COLORREF kTitleColour = RGB(0, 70, 213);
-constexpr int kTitleLeft = 15;
+constexpr COLORREF kDisabledTitleColour = RGB(161, 161, 146);
+constexpr COLORREF kTransparent = RGB(255, 0, 255); // the frame picture's see-through colour
+
+// Eight pieces of the 22 x 20 frame picture. W and H are the surface's size; the
+// third term, V, is h: half the title's height, where the top line runs.
+constexpr std::array<SlicePiece, 8> kPieces = {{
+    {{0, 0, 3, 3}, {0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 3}, {0, 0, 0, 3}},       // top-left corner
+    {{19, 0, 3, 3}, {1, 0, 0, -3}, {0, 0, 1, 0}, {0, 0, 0, 3}, {0, 0, 0, 3}},     // top-right corner
+    {{19, 17, 3, 3}, {1, 0, 0, -3}, {0, 1, 0, -3}, {0, 0, 0, 3}, {0, 0, 0, 3}},   // bottom-right corner
+    {{0, 17, 3, 3}, {0, 0, 0, 0}, {0, 1, 0, -3}, {0, 0, 0, 3}, {0, 0, 0, 3}},     // bottom-left corner
+    {{3, 0, 16, 1}, {0, 0, 0, 3}, {0, 0, 1, 0}, {1, 0, 0, -6}, {0, 0, 0, 1}},     // top line
+    {{21, 3, 1, 14}, {1, 0, 0, -1}, {0, 0, 1, 3}, {0, 0, 0, 1}, {0, 1, -1, -6}},  // right line
+    {{3, 19, 16, 1}, {0, 0, 0, 3}, {0, 1, 0, -1}, {1, 0, 0, -6}, {0, 0, 0, 1}},   // bottom line
+    {{0, 3, 1, 14}, {0, 0, 0, 0}, {0, 0, 1, 3}, {0, 0, 0, 1}, {0, 1, -1, -6}},    // left line
+}};
 
 } // namespace
 
@@ -24,7 +44,9 @@ bool xpgroupbox::Create(HWND parent, int id, const RECT& bounds, const std::stri
     }
     font_ = font;
     backBrush_.reset(::CreateSolidBrush(backColor_));
-    if (!RegisterWindowClass(kClassName, CS_HREDRAW | CS_VREDRAW, nullptr, nullptr))
+    frame_.reset(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_XPGROUPBOX), IMAGE_BITMAP, 0, 0,
+                              LR_CREATEDIBSECTION));
+    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, nullptr, nullptr))
         return false;
     return CreateWindowFor(WS_EX_CONTROLPARENT, kClassName, caption.c_str(), WS_CHILD | WS_CLIPCHILDREN,
                            bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
@@ -40,44 +62,70 @@ void xpgroupbox::Caption(const std::string& vData)
 {
     caption_ = Widen(vData);
     ::SetWindowTextW(hwnd_, caption_.c_str());
-    ::InvalidateRect(hwnd_, nullptr, TRUE);
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void xpgroupbox::BackColor(COLORREF vData)
 {
     backColor_ = vData;
     backBrush_.reset(::CreateSolidBrush(backColor_));
-    ::InvalidateRect(hwnd_, nullptr, TRUE);
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+bool xpgroupbox::Enabled() const noexcept
+{
+    return ::IsWindowEnabled(hwnd_) != FALSE;
+}
+
+void xpgroupbox::Enabled(bool New_Enabled)
+{
+    ::EnableWindow(hwnd_, New_Enabled);
+    // Only the title changes colour; the frame keeps its own.
+    const RECT title = TitleRect();
+    ::InvalidateRect(hwnd_, &title, FALSE);
 }
 
 void xpgroupbox::Font(HFONT vData)
 {
     font_ = vData;
-    ::InvalidateRect(hwnd_, nullptr, TRUE);
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void xpgroupbox::Paint(HDC dc)
+RECT xpgroupbox::TitleRect() const
 {
-    RECT client;
+    const HDC dc = ::GetDC(hwnd_);
+    const HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE title{};
+    ::GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &title);
+    if (caption_.empty()) {
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        title.cy = metrics.tmHeight;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd_, dc);
+    return RECT{kTitleLeft, 0, kTitleLeft + title.cx, title.cy};
+}
+
+void xpgroupbox::DrawFrame(HDC dc)
+{
+    RECT client{};
     ::GetClientRect(hwnd_, &client);
     ::FillRect(dc, &client, static_cast<HBRUSH>(backBrush_.get()));
 
+    const RECT title = TitleRect();
+    const int h = static_cast<int>(std::nearbyint(static_cast<double>(title.bottom - title.top))) / 2;
+    const UniqueMemoryDc picture(::CreateCompatibleDC(dc));
+    const HGDIOBJ old = ::SelectObject(picture.get(), frame_.get());
+    DrawPieces(dc, picture.get(), kPieces, client.right, client.bottom, h, &kTransparent);
+    ::SelectObject(picture.get(), old);
+
+    // The title, on its own background, hides the top line where it lies.
     const HGDIOBJ oldFont = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
-    SIZE title{};
-    ::GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &title);
-    const int h = title.cy / 2;
-
-    const UniqueGdiObject pen(::CreatePen(PS_SOLID, 1, kLineColour));
-    const HGDIOBJ oldPen = ::SelectObject(dc, pen.get());
-    const HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    ::RoundRect(dc, 0, h, client.right, client.bottom, 5, 5);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-
     ::SetBkMode(dc, OPAQUE);
     ::SetBkColor(dc, backColor_);
-    ::SetTextColor(dc, ::IsWindowEnabled(hwnd_) ? kTitleColour : RGB(161, 161, 146));
-    ::TextOutW(dc, kTitleLeft, 0, caption_.c_str(), static_cast<int>(caption_.size()));
+    ::SetTextColor(dc, Enabled() ? kTitleColour : kDisabledTitleColour);
+    ::TextOutW(dc, title.left, title.top, caption_.c_str(), static_cast<int>(caption_.size()));
     ::SelectObject(dc, oldFont);
 }
 
@@ -90,16 +138,20 @@ LRESULT xpgroupbox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ERASEBKGND:
         return 1;
+    case WM_SIZE:
+        ::InvalidateRect(hwnd_, nullptr, FALSE);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         const HDC dc = ::BeginPaint(hwnd_, &ps);
-        Paint(dc);
+        DrawFrame(dc);
         ::EndPaint(hwnd_, &ps);
         return 0;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-        PrepareChildText(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        if (const HBRUSH own = PrepareChildText(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(own);
         return reinterpret_cast<LRESULT>(backBrush_.get());
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) != hwnd_ && SetChildCursor(reinterpret_cast<HWND>(wParam)))

@@ -1,6 +1,7 @@
 #include "scan/frmTip.h"
 
 #include "lang/cINI.h"
+#include "resource.h"
 #include "win/Text.h"
 #include "win/Twips.h"
 
@@ -17,7 +18,7 @@ constexpr int kGrowHeight = 80;
 constexpr int kFullWidth = 6700;    // twips: growing stops here
 constexpr UINT kCloseAfter = 7000;  // milliseconds
 
-enum Id { kPicture = 10, kCloseMark, kLabel0, kLabel1, kLabel2, kTxtRoot, kTxtSub, kTxtValue };
+enum Id { kPicture = 10, kCloseMark = frmTip::kCloseMarkId, kLabel0, kLabel1, kLabel2, kTxtRoot, kTxtSub, kTxtValue };
 
 struct Part {
     int id;
@@ -27,8 +28,8 @@ struct Part {
 };
 
 const Part kParts[] = {
-    {kPicture, "STATIC", SS_ICON, 120, 120, 735, 735},
-    {kCloseMark, "STATIC", SS_NOTIFY | SS_CENTER, 6480, 0, 315, 315},
+    {kPicture, "STATIC", SS_BITMAP | SS_CENTERIMAGE, 120, 120, 735, 735},
+    {kCloseMark, "STATIC", SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY, 6480, 0, 315, 315},
     {kLabel0, "STATIC", SS_LEFT, 960, 120, 1700, 285},
     {kLabel1, "STATIC", SS_LEFT, 960, 720, 1150, 645},
     {kLabel2, "STATIC", SS_LEFT, 960, 1440, 1150, 645},
@@ -73,7 +74,7 @@ void frmTip::CreateControls(const std::string& root, const std::string& subKey, 
 
     cINI ini;
     ini.INIFile(languageFile);
-    const std::string texts[] = {"", "x", ini.GetValue("Main", "29"), ini.GetValue("Main", "30"),
+    const std::string texts[] = {"", "", ini.GetValue("Main", "29"), ini.GetValue("Main", "30"),
                                  ini.GetValue("Main", "31"), root, subKey, valueName};
     for (size_t i = 0; i < std::size(kParts); ++i) {
         const Part& part = kParts[i];
@@ -81,15 +82,23 @@ void frmTip::CreateControls(const std::string& root, const std::string& subKey, 
             0, part.className, "", WS_CHILD | WS_VISIBLE | part.style, TwipsToPixels(part.left),
             TwipsToPixels(part.top), TwipsToPixels(part.width), TwipsToPixels(part.height), hwnd_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), ::GetModuleHandleA(nullptr), nullptr);
-        SetWindowTextUtf8(control, texts[i]);
-        if (part.id == kPicture)
-            ::SendMessageA(control, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconA(nullptr, IDI_INFORMATION)), 0);
-        else if (part.id >= kLabel0 && part.id <= kLabel2)
-            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.get()), FALSE);
-        else
-            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-        if (part.id == kCloseMark)
-            closeMark_ = control;
+        if (part.id == kPicture || part.id == kCloseMark) {
+            const HANDLE bitmap = ::LoadImageA(::GetModuleHandleA(nullptr),
+                                               MAKEINTRESOURCEA(part.id == kPicture ? IDB_INFO : IDB_CLOSE),
+                                               IMAGE_BITMAP, 0, 0, 0);
+            (part.id == kPicture ? picture_ : closePicture_).reset(bitmap);
+            ::SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+            ::SetWindowPos(control, nullptr, 0, 0, TwipsToPixels(part.width), TwipsToPixels(part.height),
+                           SWP_NOMOVE | SWP_NOZORDER);
+            if (part.id == kCloseMark)
+                closeMark_ = control;
+        } else {
+            SetWindowTextUtf8(control, texts[i]);
+            const bool label = part.id >= kLabel0 && part.id <= kLabel2;
+            ::SendMessageA(control, WM_SETFONT,
+                           reinterpret_cast<WPARAM>(label ? labelFont_.get() : ::GetStockObject(DEFAULT_GUI_FONT)),
+                           FALSE);
+        }
     }
 }
 

@@ -16,6 +16,7 @@ public:
     // Timers.
     static constexpr UINT_PTR kGrowTimer = 1;  // eTimer: 1 ms
     static constexpr UINT_PTR kCloseTimer = 2; // Timer: 7000 ms
+    static constexpr int kCloseMarkId = 11;     // the picture that closes the popup
 
     frmTip() = default;
     ~frmTip();
@@ -36,6 +37,8 @@ private:
 
     UniqueGdiObject labelFont_;
     UniqueGdiObject white_;
+    UniqueGdiObject picture_;
+    UniqueGdiObject closePicture_;
     HWND closeMark_ = nullptr;
 };
 

@@ -35,7 +35,8 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // Labels and check boxes show the container's colour behind their text.
-        PrepareChildText(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        if (const HBRUSH own = PrepareChildText(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(own);
         return reinterpret_cast<LRESULT>(background_.get());
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) != hwnd_ && SetChildCursor(reinterpret_cast<HWND>(wParam)))

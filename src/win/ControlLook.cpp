@@ -1,10 +1,13 @@
 #include "win/ControlLook.h"
 
+#include "resource.h"
+
 namespace zarnex {
 
 namespace {
 constexpr char kColour[] = "Zarnex.TextColour";
 constexpr char kHand[] = "Zarnex.HandCursor";
+constexpr char kBackground[] = "Zarnex.Background"; // a brush the control owns
 } // namespace
 
 void SetTextColour(HWND control, COLORREF colour) noexcept
@@ -21,23 +24,34 @@ std::optional<COLORREF> TextColour(HWND control) noexcept
     return static_cast<COLORREF>(stored - 1);
 }
 
+void SetBackgroundColour(HWND control, COLORREF colour) noexcept
+{
+    // The brush lives as long as the program; there are two such lines.
+    ::SetPropA(control, kBackground, ::CreateSolidBrush(colour));
+}
+
 void SetHandCursor(HWND control) noexcept
 {
     ::SetPropA(control, kHand, reinterpret_cast<HANDLE>(1));
 }
 
-void PrepareChildText(HDC dc, HWND child) noexcept
+HBRUSH PrepareChildText(HDC dc, HWND child) noexcept
 {
     ::SetBkMode(dc, TRANSPARENT);
     if (const auto colour = TextColour(child))
         ::SetTextColor(dc, *colour);
+    return static_cast<HBRUSH>(::GetPropA(child, kBackground));
 }
 
 bool SetChildCursor(HWND child) noexcept
 {
     if (::GetPropA(child, kHand) == nullptr)
         return false;
-    ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
+    static const HCURSOR hand = [] {
+        const HCURSOR own = ::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_POINTER));
+        return own ? own : ::LoadCursorA(nullptr, IDC_HAND);
+    }();
+    ::SetCursor(hand);
     return true;
 }
 

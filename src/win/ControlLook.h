@@ -11,10 +11,14 @@ namespace zarnex {
 void SetTextColour(HWND control, COLORREF colour) noexcept;
 [[nodiscard]] std::optional<COLORREF> TextColour(HWND control) noexcept;
 
+// A label filled with one colour instead of its container's.
+void SetBackgroundColour(HWND control, COLORREF colour) noexcept;
+
 void SetHandCursor(HWND control) noexcept;
 
-// For a container's WM_CTLCOLORSTATIC: transparent text in the child's colour.
-void PrepareChildText(HDC dc, HWND child) noexcept;
+// For a container's WM_CTLCOLORSTATIC: transparent text in the child's colour; the
+// brush of the child's own background, or nothing for the container's.
+HBRUSH PrepareChildText(HDC dc, HWND child) noexcept;
 
 // For a container's WM_SETCURSOR: true when the child under the pointer shows the hand.
 bool SetChildCursor(HWND child) noexcept;

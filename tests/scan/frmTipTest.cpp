@@ -104,7 +104,7 @@ TEST_F(frmTipTest, EveryClosingEventClosesIt)
         {"click on the popup", [&] { ::SendMessageA(Tip(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)); }},
         {"click on the close mark",
          [&] {
-             const HWND mark = ::FindWindowExA(Tip(), nullptr, "STATIC", "x");
+             const HWND mark = ::GetDlgItem(Tip(), frmTip::kCloseMarkId);
              ::SendMessageA(Tip(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(mark), STN_CLICKED),
                             reinterpret_cast<LPARAM>(mark));
          }},
