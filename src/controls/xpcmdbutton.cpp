@@ -128,16 +128,21 @@ void xpcmdbutton::PaintCell(short cell)
         surfaceSize_ = size;
     }
     shownCell_ = cell;
-    const UniqueMemoryDc stripDc(::CreateCompatibleDC(surfaceDc_.get()));
+    RenderCell(surfaceDc_.get(), cell, size.cx, size.cy);
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void xpcmdbutton::RenderCell(HDC dc, short cell, int W, int H) const
+{
+    const UniqueMemoryDc stripDc(::CreateCompatibleDC(dc));
     const HGDIOBJ old = ::SelectObject(stripDc.get(), strip_.get());
     // Each piece is taken from the chosen cell of the strip.
     std::array<SlicePiece, 9> pieces = kPieces;
     for (SlicePiece& piece : pieces)
         piece.source.x += kCellWidth * cell;
-    const int V = static_cast<int>(std::nearbyint(size.cy - 6.0));
-    DrawPieces(surfaceDc_.get(), stripDc.get(), pieces, size.cx, size.cy, V);
+    const int V = static_cast<int>(std::nearbyint(H - 6.0));
+    DrawPieces(dc, stripDc.get(), pieces, W, H, V);
     ::SelectObject(stripDc.get(), old);
-    ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void xpcmdbutton::PaintResting()

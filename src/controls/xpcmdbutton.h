@@ -42,6 +42,9 @@ public:
     // The cell shown now.
     [[nodiscard]] short ShownCell() const noexcept { return shownCell_; }
 
+    // Paints one cell of the strip over a surface of W x H pixels, by the nine pieces.
+    void RenderCell(HDC dc, short cell, int W, int H) const;
+
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:

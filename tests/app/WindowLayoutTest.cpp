@@ -1,0 +1,144 @@
+// The window's layout rules and the maximize-button hook, on a real main window.
+
+#include "app/ListColumns.h"
+#include "app/MaxMinClose.h"
+#include "support/MainWindowFixture.h"
+#include "win/MessagePump.h"
+#include "win/Twips.h"
+
+#include <commctrl.h>
+
+namespace zarnex {
+namespace {
+
+class WindowLayoutTest : public test::MainWindowFixture {
+protected:
+    // A control's place in its container, in twips (rounded to the pixel).
+    RECT Place(int id) const
+    {
+        const HWND control = window.Control(id);
+        RECT r;
+        ::GetWindowRect(control, &r);
+        ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+    void ResizeTo(int widthPixels, int heightPixels)
+    {
+        ::SetWindowPos(window.Handle(), nullptr, 0, 0, widthPixels, heightPixels, SWP_NOMOVE | SWP_NOZORDER);
+    }
+
+    static int Px(double twips) { return TwipsToPixels(twips); }
+
+    int ColumnWidth(int column) const { return ListView_GetColumnWidth(window.Control(ControlId::kCList), column); }
+
+    // A point of the title bar where the window says its maximize button is.
+    POINT MaximizeButton() const
+    {
+        RECT r;
+        ::GetWindowRect(window.Handle(), &r);
+        for (int y = r.top; y < r.top + 40; ++y)
+            for (int x = r.right - 1; x > r.right - 120; --x)
+                if (::SendMessageA(window.Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMAXBUTTON)
+                    return POINT{x - 3, y + 3};
+        return POINT{-1, -1};
+    }
+
+    // Real mouse input: the press, then the release, wherever they are given. Each
+    // press waits out the double-click time, so that none is taken as a double click.
+    void PressAndRelease(POINT press, POINT release)
+    {
+        ::Sleep(::GetDoubleClickTime() + 50);
+        const auto input = [](POINT at, DWORD flags) {
+            INPUT in{};
+            in.type = INPUT_MOUSE;
+            in.mi.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+            in.mi.dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+            in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+            return in;
+        };
+        INPUT inputs[] = {input(press, 0), input(press, MOUSEEVENTF_LEFTDOWN), input(release, 0),
+                          input(release, MOUSEEVENTF_LEFTUP)};
+        ::SendInput(4, inputs, sizeof(INPUT));
+        for (int i = 0; i < 20; ++i) {
+            DoEvents();
+            ::Sleep(10);
+        }
+    }
+};
+
+TEST_F(WindowLayoutTest, ControlsFollowTheWindowsSize)
+{
+    for (const SIZE size : {SIZE{700, 480}, SIZE{900, 700}, SIZE{1000, 740}}) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        ResizeTo(size.cx, size.cy);
+        const double W = PixelsToTwips(size.cx);
+        const double H = PixelsToTwips(size.cy);
+        const RECT list = Place(ControlId::kCList);
+        EXPECT_EQ(list.right - list.left, Px(W - 2650));
+        EXPECT_EQ(list.bottom - list.top, Px(H - 2300));
+        const double L = PixelsToTwips(list.bottom - list.top);
+        EXPECT_EQ(Place(ControlId::kXpf + 0).right - Place(ControlId::kXpf + 0).left, Px(W - 500));
+        EXPECT_EQ(Place(ControlId::kXpf + 4).bottom - Place(ControlId::kXpf + 4).top, Px(H - 740));
+        for (const int button : {4, 5, 6})
+            EXPECT_EQ(Place(ControlId::kCmdClean + button).top, Px(L + 250)) << button;
+        EXPECT_EQ(Place(ControlId::kCmdClean + 5).left, Px(W - 4470));
+        EXPECT_EQ(Place(ControlId::kXpf + 5).top, Px(L + 600));
+        EXPECT_EQ(Place(ControlId::kCmdClean + 3).top, Px(L + 800));
+        EXPECT_EQ(Place(ControlId::kCmdClean + 7).top, Px(L + 100));
+        EXPECT_EQ(Place(ControlId::kImage2).left, Px(W - 3500));
+        EXPECT_EQ(Place(ControlId::kXpf + 9).top, Px(L + 600));
+        for (const int panel : {1, 2, 3})
+            EXPECT_EQ(Place(ControlId::kXpf + panel).bottom - Place(ControlId::kXpf + panel).top, Px(H - 740));
+        // Controls without a rule keep their design place.
+        EXPECT_EQ(Place(ControlId::kCmdClean + 0).top, Px(480));
+    }
+}
+
+TEST_F(WindowLayoutTest, SizesThatWouldBeNegativeAreRefusedOneByOne)
+{
+    ResizeTo(800, 600);
+    const RECT before = Place(ControlId::kCList);
+    ResizeTo(150, 30); // about what a minimized window reports
+    const RECT after = Place(ControlId::kCList);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    // The moves still happen: the buttons follow the list's (unchanged) height.
+    const double L = PixelsToTwips(after.bottom - after.top);
+    EXPECT_EQ(Place(ControlId::kCmdClean + 5).left, Px(PixelsToTwips(150) - 4470));
+    EXPECT_EQ(Place(ControlId::kCmdClean + 4).top, Px(L + 250));
+}
+
+TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
+{
+    const auto expect = [&](const std::array<double, 4>& set) {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(ColumnWidth(column), Px(set[static_cast<size_t>(column)])) << column;
+    };
+    expect(kNormalColumns);
+    ::ShowWindow(window.Handle(), SW_SHOWNORMAL);
+    ::SetForegroundWindow(window.Handle());
+    DoEvents();
+    const POINT button = MaximizeButton();
+    ASSERT_NE(button.x, -1) << "no maximize button found on the title bar";
+    RECT before;
+    ::GetWindowRect(window.Handle(), &before);
+
+    // A real press on the button, released elsewhere: the set changes, the window does not.
+    PressAndRelease(button, POINT{before.left + 200, before.top + 200});
+    expect(kWideColumns);
+    EXPECT_TRUE(WideColumns());
+    PressAndRelease(button, POINT{before.left + 200, before.top + 200});
+    expect(kNormalColumns);
+    RECT after;
+    ::GetWindowRect(window.Handle(), &after);
+    EXPECT_TRUE(::EqualRect(&before, &after));
+
+    // A click on the button itself maximizes the window and switches the set once.
+    PressAndRelease(button, button);
+    expect(kWideColumns);
+    EXPECT_TRUE(::IsZoomed(window.Handle()));
+}
+
+} // namespace
+} // namespace zarnex
