@@ -5,23 +5,12 @@
 #include "app/Settings.h"
 #include "backup/RegistryBackup.h"
 #include "win/MessagePump.h"
+#include "win/ScopedFlag.h"
 #include "win/Text.h"
 
 namespace zarnex {
 
 namespace {
-
-// Clears a flag however the scope is left.
-class BusyScope {
-public:
-    explicit BusyScope(bool& busy) noexcept : busy_(busy) { busy_ = true; }
-    ~BusyScope() { busy_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& busy_;
-};
 
 bool FileExists(const std::string& path)
 {
@@ -35,7 +24,7 @@ void frmMain::cmdBackup_Click(int index)
     // The editor runs while the window keeps answering; one command at a time.
     if (backupBusy_)
         return;
-    const BusyScope busy(backupBusy_);
+    const ScopedFlag busy(backupBusy_);
     switch (index) {
     case 0:
         RestoreBackup();

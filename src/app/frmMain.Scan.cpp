@@ -6,27 +6,13 @@
 #include "scan/EntryRemoval.h"
 #include "scan/InvalidEntries.h"
 #include "scan/mAVI.h"
+#include "win/MessagePump.h"
+#include "win/ScopedFlag.h"
 #include "win/Text.h"
 
 #include <cstdlib>
 
 namespace zarnex {
-
-namespace {
-
-// Clears a flag however the scope is left.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) noexcept : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
 
 void frmMain::RunScan()
 {
@@ -43,13 +29,15 @@ void frmMain::RunScan()
 
     FindEmptyExtensions();
 
+    ::SetTimer(hwnd_, kShowRowsTimer, 100, nullptr);
     cReg_->RootKey(nullptr);
     cReg_->SearchFlags(cRegSearch::kValueData);
     cReg_->SearchString(":\\");
     {
-        const FlagGuard running(searchRunning_);
+        const ScopedFlag running(searchRunning_);
         cReg_->DoSearch();
     }
+    ::KillTimer(hwnd_, kShowRowsTimer);
 
     if (!exiting_ && ::SendMessageA(Control(ControlId::kChAutoClean), BM_GETCHECK, 0, 0) == BST_CHECKED)
         AutomaticCleanup();
@@ -82,6 +70,7 @@ void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, 
 void frmMain::SearchFinished(long /*lReason*/)
 {
     bScanning_ = false;
+    cList_.Flush();
     if (exiting_)
         return;
     MessageBox(LangText("27"), MB_ICONINFORMATION | MB_OK);
@@ -123,6 +112,18 @@ void frmMain::RemoveSelected()
         const HWND counter = Control(ControlId::kLblCount);
         SetWindowTextUtf8(counter, std::to_string(std::atol(WindowText(counter).c_str()) - 1));
     }
+}
+
+void frmMain::YieldToWindow() noexcept
+{
+    // The walk offers a yield before every sub key, thousands a second; the window
+    // needs one every few milliseconds to stay responsive. Asking the clock is
+    // cheap, asking the message queue is not.
+    const unsigned long long now = ::GetTickCount64();
+    if (now - yieldedAt_ < kYieldEvery)
+        return;
+    yieldedAt_ = now;
+    DoEvents();
 }
 
 void frmMain::AutomaticCleanup()

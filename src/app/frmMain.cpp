@@ -273,7 +273,7 @@ void frmMain::Form_Load()
 
     cLang(programFolder_, *this).LoadLanguage(languageFile ? *languageFile : std::string());
 
-    cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), DoEvents);
+    cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), [this] { YieldToWindow(); });
 
     ShowIdleAnimation();
 }
@@ -365,6 +365,10 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (const HWND statusBar = Control(ControlId::kStatusBar))
             ::SendMessageA(statusBar, WM_SIZE, 0, 0);
         Form_Resize();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kShowRowsTimer)
+            cList_.Flush();
         return 0;
     case WM_CLOSE:
         ExitProgram();

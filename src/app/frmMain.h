@@ -32,6 +32,9 @@ using LinkOpener = std::function<void(const std::string& address, const std::str
 // The system shell's "Open".
 void OpenWithShell(const std::string& address, const std::string& folder);
 
+// Shows the rows a running scan found, a few times a second.
+inline constexpr UINT_PTR kShowRowsTimer = 1;
+
 class frmMain : public BaseWindow<frmMain>, private cRegSearchEvents, private cLangTarget {
 public:
     // programFolder: where Language and Backups lie; empty means the folder of the .exe.
@@ -102,6 +105,7 @@ private:
     void SearchFinished(long lReason) override;
     void RemoveSelected();
     void AutomaticCleanup();
+    void YieldToWindow() noexcept;
 
     // The entry popup, the About panel and its links.
     void CloseTip() noexcept;
@@ -135,6 +139,8 @@ private:
     bool bScanning_ = false;
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
     bool exiting_ = false;
+    unsigned long long yieldedAt_ = 0; // GetTickCount64 of the last yield that ran the event loop
+    static constexpr unsigned long long kYieldEvery = 10; // ms
     bool backupBusy_ = false; // the registry editor runs for a Backup command
 };
 

@@ -2,7 +2,6 @@
 
 #include "resource.h"
 #include "win/ChildNotifications.h"
-#include "win/ControlLook.h"
 #include "win/NineSlice.h"
 #include "win/Text.h"
 
@@ -131,9 +130,9 @@ void xpgroupbox::DrawFrame(HDC dc)
 
 LRESULT xpgroupbox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT forwarded = 0;
-    if (ForwardChildNotification(hwnd_, message, wParam, lParam, &forwarded))
-        return forwarded;
+    LRESULT handled = 0;
+    if (HandleChildMessage(hwnd_, static_cast<HBRUSH>(backBrush_.get()), message, wParam, lParam, &handled))
+        return handled;
 
     switch (message) {
     case WM_ERASEBKGND:
@@ -148,15 +147,6 @@ LRESULT xpgroupbox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::EndPaint(hwnd_, &ps);
         return 0;
     }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        if (const HBRUSH own = PrepareChildText(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
-            return reinterpret_cast<LRESULT>(own);
-        return reinterpret_cast<LRESULT>(backBrush_.get());
-    case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) != hwnd_ && SetChildCursor(reinterpret_cast<HWND>(wParam)))
-            return TRUE;
-        return DefaultProc(message, wParam, lParam);
     default:
         return DefaultProc(message, wParam, lParam);
     }

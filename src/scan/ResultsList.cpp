@@ -67,7 +67,15 @@ void ResultsList::Attach(HWND listView)
 
 void ResultsList::ShowCount() noexcept
 {
+    shownCount_ = rows_.size();
+    shownAt_ = ::GetTickCount64();
     ListView_SetItemCountEx(list_, static_cast<int>(rows_.size()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+}
+
+void ResultsList::Flush() noexcept
+{
+    if (shownCount_ != rows_.size())
+        ShowCount();
 }
 
 void ResultsList::Clear()
@@ -80,7 +88,10 @@ void ResultsList::Clear()
 void ResultsList::Append(ResultRow row)
 {
     rows_.push_back(std::move(row));
-    ShowCount();
+    // Telling the list view of every row costs a repaint each; a few times a second
+    // is as often as anyone can see them arrive.
+    if (::GetTickCount64() - shownAt_ >= 100)
+        ShowCount();
 }
 
 void ResultsList::Remove(size_t index)

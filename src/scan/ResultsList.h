@@ -37,7 +37,11 @@ public:
     [[nodiscard]] HWND Handle() const noexcept { return list_; }
 
     void Clear();
+    // Appending is cheap however long the list grows: the list view learns its new
+    // length at most every 100 ms, or at the next Flush.
     void Append(ResultRow row);
+    // Shows every row appended so far.
+    void Flush() noexcept;
     void Remove(size_t index);
     [[nodiscard]] size_t Count() const noexcept { return rows_.size(); }
     [[nodiscard]] const ResultRow& Row(size_t index) const { return rows_.at(index); }
@@ -55,6 +59,8 @@ private:
 
     HWND list_ = nullptr;
     std::vector<ResultRow> rows_;
+    size_t shownCount_ = 0;
+    unsigned long long shownAt_ = 0; // GetTickCount64 of the last count shown
     std::wstring cell_; // the text last handed to the list view
 };
 

@@ -1,13 +1,15 @@
 #pragma once
-// Containers pass their children's notifications on to their own parent, so the main
-// window hears every control however deeply it is nested.
+// What every container does for its children: their notifications go on to its own
+// parent, so the main window hears every control however deeply it is nested, and
+// labels and check boxes are drawn on the container's background in their own text
+// colour, with the hand pointer over links.
 
 #include <windows.h>
 
 namespace zarnex {
 
-// True (and *result set) when message is a child notification that was passed on.
-bool ForwardChildNotification(HWND container, UINT message, WPARAM wParam, LPARAM lParam,
-                              LRESULT* result) noexcept;
+// True (and *result set) when the container's message was one of these.
+bool HandleChildMessage(HWND container, HBRUSH background, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT* result) noexcept;
 
 } // namespace zarnex

@@ -1,7 +1,6 @@
 #include "win/Container.h"
 
 #include "win/ChildNotifications.h"
-#include "win/ControlLook.h"
 
 namespace zarnex {
 
@@ -21,9 +20,9 @@ bool Container::Create(HWND parent, int id, const RECT& bounds, COLORREF backgro
 
 LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT forwarded = 0;
-    if (ForwardChildNotification(hwnd_, message, wParam, lParam, &forwarded))
-        return forwarded;
+    LRESULT handled = 0;
+    if (HandleChildMessage(hwnd_, static_cast<HBRUSH>(background_.get()), message, wParam, lParam, &handled))
+        return handled;
 
     switch (message) {
     case WM_ERASEBKGND: {
@@ -32,16 +31,6 @@ LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(background_.get()));
         return 1;
     }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        // Labels and check boxes show the container's colour behind their text.
-        if (const HBRUSH own = PrepareChildText(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
-            return reinterpret_cast<LRESULT>(own);
-        return reinterpret_cast<LRESULT>(background_.get());
-    case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) != hwnd_ && SetChildCursor(reinterpret_cast<HWND>(wParam)))
-            return TRUE;
-        return DefaultProc(message, wParam, lParam);
     default:
         return DefaultProc(message, wParam, lParam);
     }

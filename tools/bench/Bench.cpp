@@ -1,0 +1,129 @@
+// The benchmark's measurements, one a run, printed as one line:
+//   zarnex_bench floor        a bare walk of the seven roots with the engine's calls
+//   zarnex_bench scan         the real scan, as the main window runs it, on screen
+//   zarnex_bench rows N       N rows appended to the results list of a shown window
+
+#include "app/frmMain.h"
+#include "registry/RootKeys.h"
+#include "win/MessagePump.h"
+
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace zarnex;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double PeakMegabytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize / (1024.0 * 1024.0);
+}
+
+struct Walk {
+    long keys = 0;
+    long values = 0;
+};
+
+// Open, enumerate sub keys, enumerate values: the least any scan can do.
+void Floor(HKEY parent, const char* name, Walk& walk)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(parent, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    static unsigned char data[4096];
+    for (DWORD index = 0;; ++index) {
+        char valueName[260];
+        DWORD nameLength = 260;
+        DWORD type = 0;
+        DWORD length = sizeof data;
+        if (::RegEnumValueA(key, index, valueName, &nameLength, nullptr, &type, data, &length) != ERROR_SUCCESS)
+            break;
+        ++walk.values;
+    }
+    for (DWORD index = 0;; ++index) {
+        char sub[260];
+        if (::RegEnumKeyA(key, index, sub, 260) != ERROR_SUCCESS)
+            break;
+        ++walk.keys;
+        Floor(key, sub, walk);
+    }
+    ::RegCloseKey(key);
+}
+
+int RunFloor()
+{
+    Walk walk;
+    const auto start = Clock::now();
+    for (const RootKey& root : kRootKeys)
+        Floor(root.hKey, "", walk);
+    std::printf("floor %.4f keys=%ld values=%ld\n", Seconds(start), walk.keys, walk.values);
+    return 0;
+}
+
+int RunScan()
+{
+    frmMain window([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
+    if (!window.Create(SW_SHOWNORMAL))
+        return 2;
+    DoEvents();
+    const auto start = Clock::now();
+    ::SendMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(ControlId::kCmdClean, BN_CLICKED), 0);
+    const double seconds = Seconds(start);
+    std::printf("scan %.4f listed=%zu peakMB=%.1f\n", seconds, window.Results().Count(), PeakMegabytes());
+    return 0;
+}
+
+int RunRows(long count)
+{
+    frmMain window([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
+    if (!window.Create(SW_SHOWNORMAL))
+        return 2;
+    DoEvents();
+    ResultsList& list = window.Results();
+    const auto start = Clock::now();
+    unsigned long long yieldedAt = 0;
+    for (long i = 0; i < count; ++i) {
+        list.Append(ResultRow{RowKind::Value, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE",
+                              "Software\\Bench\\K" + std::to_string(i), "v",
+                              "C:\\missing\\file" + std::to_string(i) + ".txt", false});
+        // The window gets its turn as often as during a scan.
+        if (::GetTickCount64() - yieldedAt >= 10) {
+            yieldedAt = ::GetTickCount64();
+            DoEvents();
+        }
+    }
+    list.Flush();
+    DoEvents();
+    const double seconds = Seconds(start);
+    std::printf("rows %ld %.4f us/row=%.2f\n", count, seconds, seconds * 1e6 / count);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "floor") == 0)
+        return RunFloor();
+    if (argc >= 2 && std::strcmp(argv[1], "scan") == 0)
+        return RunScan();
+    if (argc >= 3 && std::strcmp(argv[1], "rows") == 0)
+        return RunRows(std::atol(argv[2]));
+    std::fprintf(stderr, "usage: zarnex_bench floor | scan | rows N\n");
+    return 2;
+}
