@@ -69,8 +69,13 @@ int RunFloor()
 {
     Walk walk;
     const auto start = Clock::now();
-    for (const RootKey& root : kRootKeys)
+    for (const RootKey& root : kRootKeys) {
+        const auto rootStart = Clock::now();
+        const long before = walk.keys;
         Floor(root.hKey, "", walk);
+        std::fprintf(stderr, "  %s: %.3f s, %ld keys\n", std::string(root.Name).c_str(), Seconds(rootStart),
+                     walk.keys - before);
+    }
     std::printf("floor %.4f keys=%ld values=%ld\n", Seconds(start), walk.keys, walk.values);
     return 0;
 }
