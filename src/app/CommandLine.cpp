@@ -47,13 +47,14 @@ private:
     void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
                      const std::string& sValue, long) override
     {
-        if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue))
+        if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, paths_))
             Add(std::move(*row));
     }
     void SearchFinished(long lReason) override { reason_ = lReason; }
 
     std::function<void(const std::string&)> out_;
     std::vector<ResultRow> rows_;
+    PathLookup paths_;
     long reason_ = 0;
 };
 

@@ -22,6 +22,7 @@ void frmMain::RunScan()
         return;
 
     cList_.Clear();
+    paths_ = PathLookup(); // each scan looks at the file system afresh
     SetWindowTextUtf8(Control(ControlId::kLblCount), "0");
     bScanning_ = true;
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
@@ -60,7 +61,7 @@ void frmMain::AddResult(ResultRow row)
 void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
                           const std::string& sValue, long /*lFound*/)
 {
-    std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue);
+    std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, paths_);
     if (!row)
         return;
     SetWindowTextUtf8(Control(ControlId::kLblie), LangText("22"));

@@ -10,6 +10,7 @@
 #include "lang/cLang.h"
 #include "registry/RegistryRoutines.h"
 #include "registry/cRegSearch.h"
+#include "scan/MissingFileRule.h"
 #include "scan/ResultsList.h"
 #include "scan/frmTip.h"
 #include "win/BaseWindow.h"
@@ -135,6 +136,7 @@ private:
     ResultsList cList_;
     std::unique_ptr<cRegSearch> cReg_;
     std::unique_ptr<frmTip> tip_;
+    PathLookup paths_; // what the running scan learnt of the file system
     UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop

@@ -47,7 +47,8 @@ std::optional<EntrySnapshot> SnapshotIfStillInvalid(const ResultRow& row, Regist
             return std::nullopt;
     } else {
         const std::optional<std::string> text = ScannedText(row);
-        if (!text || *text != row.ValueText || !MissingFileRow(row.RootName, row.KeyPath, row.ValueName, *text))
+        PathLookup fresh; // nothing remembered from the scan: the file may have appeared since
+        if (!text || *text != row.ValueText || !MissingFileRow(row.RootName, row.KeyPath, row.ValueName, *text, fresh))
             return std::nullopt;
     }
     return Snapshot(row);

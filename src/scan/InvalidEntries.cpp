@@ -1,7 +1,6 @@
 #include "scan/InvalidEntries.h"
 
 #include "registry/RootKeys.h"
-#include "scan/MissingFileRule.h"
 
 namespace zarnex {
 
@@ -46,9 +45,9 @@ bool IsWow64KeyPath(const std::string& sKey)
 }
 
 std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
-                                        const std::string& sValueN, const std::string& sValue)
+                                        const std::string& sValueN, const std::string& sValue, PathLookup& lookup)
 {
-    if (!NamesMissingFile(sValue, IsWow64KeyPath(sKey)))
+    if (!NamesMissingFile(sValue, IsWow64KeyPath(sKey), lookup))
         return std::nullopt;
     return ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN, sValue,
                      false};

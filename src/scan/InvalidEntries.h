@@ -2,6 +2,7 @@
 // The two kinds of invalid entry a scan lists, as rows of the results list.
 
 #include "registry/RegistryRoutines.h"
+#include "scan/MissingFileRule.h"
 #include "scan/ResultsList.h"
 
 #include <optional>
@@ -22,7 +23,9 @@ namespace zarnex {
 [[nodiscard]] bool IsWow64KeyPath(const std::string& sKey);
 
 // The row for a value the search reported, when its text names a missing file.
+// lookup remembers the paths seen during one scan.
 [[nodiscard]] std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
-                                                      const std::string& sValueN, const std::string& sValue);
+                                                      const std::string& sValueN, const std::string& sValue,
+                                                      PathLookup& lookup);
 
 } // namespace zarnex

@@ -1,11 +1,14 @@
 #include "scan/MissingFileRule.h"
 
-#include "win/Text.h"
 #include "win/UniqueHandle.h"
+
+#include <windows.h>
 
 namespace zarnex {
 
 namespace {
+
+constexpr size_t kRememberedPaths = 20000;
 
 bool IsPlainMissing(DWORD error) noexcept
 {
@@ -33,69 +36,124 @@ std::string Wow64Path(const std::string& path)
     return std::string(windows) + "\\SysWOW64\\" + path.substr(system32.size());
 }
 
-// The whole text, then each part that ends just before a space, as a command line
-// without quotes is read.
-PathState LookUpCommandLine(const std::string& text, bool wow64)
+// The text is UTF-8: characters are counted by the bytes that start them.
+bool StartsCharacter(char c) noexcept
 {
-    PathState whole = LookUpPath(text);
-    if (whole == PathState::Missing && wow64)
-        if (const std::string other = Wow64Path(text); !other.empty())
-            whole = LookUpPath(other);
-    if (whole != PathState::Missing)
-        return whole;
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
-    for (size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1)) {
-        const std::string program = text.substr(0, space);
-        if (program.find_first_of("*?") != std::string::npos)
-            continue;
-        const DWORD attributes = ::GetFileAttributesA(program.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES) {
-            if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
-                return PathState::Exists;
-        } else if (!IsPlainMissing(::GetLastError())) {
-            return PathState::Unknown;
-        }
-    }
-    return PathState::Missing;
+// Byte offset of character n (from 0), or the text's size when it has fewer.
+size_t OffsetOfCharacter(const std::string& text, size_t n) noexcept
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (StartsCharacter(text[i]) && seen++ == n)
+            return i;
+    return text.size();
+}
+
+// The first byte of the character n places from the end (1 = the last one), or of
+// the first character when the text has fewer.
+size_t OffsetFromEnd(const std::string& text, size_t n) noexcept
+{
+    size_t seen = 0;
+    for (size_t i = text.size(); i-- > 0;)
+        if (StartsCharacter(text[i]) && ++seen == n)
+            return i;
+    return 0;
 }
 
 } // namespace
 
-PathState LookUpPath(const std::string& sPath)
+const PathLookup::Answer& PathLookup::Find(const std::string& sPath)
 {
+    if (const auto found = answers_.find(sPath); found != answers_.end())
+        return found->second;
+    if (answers_.size() >= kRememberedPaths)
+        answers_.clear();
+
+    Answer answer{PathState::Missing, false};
     if (sPath.find_first_of("*?") == std::string::npos) {
         // Without wildcards, one attribute query answers whether anything is there.
-        if (::GetFileAttributesA(sPath.c_str()) != INVALID_FILE_ATTRIBUTES)
-            return PathState::Exists;
-        return IsPlainMissing(::GetLastError()) ? PathState::Missing : PathState::Unknown;
+        const DWORD attributes = ::GetFileAttributesA(sPath.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            answer = {PathState::Exists, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
+        else if (!IsPlainMissing(::GetLastError()))
+            answer.state = PathState::Unknown;
+    } else {
+        WIN32_FIND_DATAA found;
+        const UniqueFindHandle search(::FindFirstFileA(sPath.c_str(), &found));
+        if (!search) {
+            if (!IsPlainMissing(::GetLastError()))
+                answer.state = PathState::Unknown;
+        } else {
+            do {
+                const std::string_view name = found.cFileName;
+                if (name != "." && name != "..") {
+                    answer.state = PathState::Exists;
+                    break;
+                }
+            } while (::FindNextFileA(search.get(), &found));
+        }
     }
+    return answers_.emplace(sPath, answer).first->second;
+}
 
-    WIN32_FIND_DATAA found;
-    const UniqueFindHandle search(::FindFirstFileA(sPath.c_str(), &found));
-    if (!search)
-        return IsPlainMissing(::GetLastError()) ? PathState::Missing : PathState::Unknown;
-    do {
-        const std::string_view name = found.cFileName;
-        if (name != "." && name != "..")
-            return PathState::Exists;
-    } while (::FindNextFileA(search.get(), &found));
-    return PathState::Missing;
+PathState PathLookup::StateOf(const std::string& sPath)
+{
+    return Find(sPath).state;
+}
+
+bool PathLookup::IsFile(const std::string& sPath)
+{
+    const Answer& answer = Find(sPath);
+    return answer.state == PathState::Exists && !answer.folder;
+}
+
+bool PathLookup::Failed(const std::string& sPath)
+{
+    return Find(sPath).state == PathState::Unknown;
+}
+
+PathState LookUpPath(const std::string& sPath)
+{
+    PathLookup once;
+    return once.StateOf(sPath);
+}
+
+bool NamesMissingFile(const std::string& T, bool wow64, PathLookup& lookup)
+{
+    if (T.empty())
+        return false;
+    if (T[OffsetFromEnd(T, 4)] != '.')
+        return false;
+    if (T[OffsetOfCharacter(T, 1) < T.size() ? OffsetOfCharacter(T, 1) : 0] != ':')
+        return false;
+    if (T.find(":\\", OffsetOfCharacter(T, 3)) != std::string::npos)
+        return false;
+
+    // The whole text, then each part that ends just before a space, as a command
+    // line without quotes is read.
+    PathState whole = lookup.StateOf(T);
+    if (whole == PathState::Missing && wow64)
+        if (const std::string other = Wow64Path(T); !other.empty())
+            whole = lookup.StateOf(other);
+    if (whole != PathState::Missing)
+        return false;
+    for (size_t space = T.find(' '); space != std::string::npos; space = T.find(' ', space + 1)) {
+        const std::string program = T.substr(0, space);
+        if (program.find_first_of("*?") != std::string::npos)
+            continue;
+        if (lookup.IsFile(program) || lookup.Failed(program))
+            return false;
+    }
+    return true;
 }
 
 bool NamesMissingFile(const std::string& T, bool wow64)
 {
-    // Characters, not bytes: the text is UTF-8.
-    const std::wstring text = Widen(T);
-    if (text.empty())
-        return false;
-    const size_t n = text.size();
-    if (text[n >= 4 ? n - 4 : 0] != L'.')
-        return false;
-    if (text[n >= 2 ? 1 : 0] != L':')
-        return false;
-    if (text.find(L":\\", 3) != std::wstring::npos)
-        return false;
-    return LookUpCommandLine(T, wow64) == PathState::Missing;
+    PathLookup once;
+    return NamesMissingFile(T, wow64, once);
 }
 
 } // namespace zarnex

@@ -3,6 +3,7 @@
 // extension, and nothing exists there.
 
 #include <string>
+#include <unordered_map>
 
 namespace zarnex {
 
@@ -13,6 +14,27 @@ enum class PathState {
     Unknown, // any other failure: drive not ready, access denied, no answer
 };
 
+// Looks paths up, remembering the answers for as long as it lives: one scan, where
+// thousands of values name the same few programs. What it remembers is bounded.
+class PathLookup {
+public:
+    [[nodiscard]] PathState StateOf(const std::string& sPath);
+    // True when the path names an existing file (not a folder).
+    [[nodiscard]] bool IsFile(const std::string& sPath);
+    // The look-up of a path without wildcards failed for another reason than "not there".
+    [[nodiscard]] bool Failed(const std::string& sPath);
+
+private:
+    struct Answer {
+        PathState state;
+        bool folder;
+    };
+    const Answer& Find(const std::string& sPath);
+
+    std::unordered_map<std::string, Answer> answers_;
+};
+
+// One look-up, nothing remembered.
 [[nodiscard]] PathState LookUpPath(const std::string& sPath);
 
 // True when the value text T names a missing file:
@@ -25,6 +47,7 @@ enum class PathState {
 //     For a 32-bit program (wow64), a path in the system folder also counts as
 //     existing when the file is in SysWOW64;
 //  4. T holds no second drive path (no ":\" from its fourth character on).
+[[nodiscard]] bool NamesMissingFile(const std::string& T, bool wow64, PathLookup& lookup);
 [[nodiscard]] bool NamesMissingFile(const std::string& T, bool wow64 = false);
 
 } // namespace zarnex
