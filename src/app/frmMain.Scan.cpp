@@ -46,16 +46,31 @@ void frmMain::RunScan()
 
 void frmMain::FindEmptyExtensions()
 {
-    for (ResultRow& row : FindEmptyExtensionRows()) {
-        SetWindowTextUtf8(Control(ControlId::kLblie), LangText("22"));
+    for (ResultRow& row : FindEmptyExtensionRows())
         AddResult(std::move(row));
-    }
+    ShowResults();
 }
 
 void frmMain::AddResult(ResultRow row)
 {
-    SetWindowTextUtf8(Control(ControlId::kLblCount), std::to_string(cList_.Count() + 1));
+    // The counter's caption is read from the language file for every entry; the
+    // label is written only when that text changes.
+    const std::string caption = LangText("22");
+    if (caption != lblieText_) {
+        lblieText_ = caption;
+        SetWindowTextUtf8(Control(ControlId::kLblie), caption);
+    }
     cList_.Append(std::move(row));
+}
+
+void frmMain::ShowResults()
+{
+    // The rows and the count a person can see, a few times a second during a scan.
+    cList_.Flush();
+    const std::string count = std::to_string(cList_.Count());
+    const HWND counter = Control(ControlId::kLblCount);
+    if (WindowText(counter) != count)
+        SetWindowTextUtf8(counter, count);
 }
 
 void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
@@ -64,14 +79,13 @@ void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, 
     std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, paths_);
     if (!row)
         return;
-    SetWindowTextUtf8(Control(ControlId::kLblie), LangText("22"));
     AddResult(std::move(*row));
 }
 
 void frmMain::SearchFinished(long /*lReason*/)
 {
     bScanning_ = false;
-    cList_.Flush();
+    ShowResults();
     if (exiting_)
         return;
     MessageBox(LangText("27"), MB_ICONINFORMATION | MB_OK);

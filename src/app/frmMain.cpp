@@ -285,6 +285,8 @@ void frmMain::ShowIdleAnimation()
 
 void frmMain::SetCaption(int controlId, const std::string& text)
 {
+    if (controlId == ControlId::kLblie)
+        lblieText_ = text;
     if (const auto box = groupBoxes_.find(controlId); box != groupBoxes_.end())
         box->second->Caption(text);
     else if (const auto button = buttons_.find(controlId); button != buttons_.end())
@@ -368,7 +370,7 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         if (wParam == kShowRowsTimer)
-            cList_.Flush();
+            ShowResults();
         return 0;
     case WM_CLOSE:
         ExitProgram();

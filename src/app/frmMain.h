@@ -101,6 +101,7 @@ private:
     void RunScan();
     void FindEmptyExtensions();
     void AddResult(ResultRow row);
+    void ShowResults();
     void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
                      const std::string& sValue, long lFound) override;
     void SearchFinished(long lReason) override;
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<cRegSearch> cReg_;
     std::unique_ptr<frmTip> tip_;
     PathLookup paths_; // what the running scan learnt of the file system
+    std::string lblieText_; // what the counter's caption was last set to
     UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
