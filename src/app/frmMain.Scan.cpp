@@ -23,6 +23,7 @@ void frmMain::RunScan()
 
     cList_.Clear();
     paths_ = PathLookup(); // each scan looks at the file system afresh
+    scanCaption_ = LangText("22");
     SetWindowTextUtf8(Control(ControlId::kLblCount), "0");
     bScanning_ = true;
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
@@ -30,7 +31,7 @@ void frmMain::RunScan()
 
     FindEmptyExtensions();
 
-    ::SetTimer(hwnd_, kShowRowsTimer, 100, nullptr);
+    ::SetTimer(hwnd_, kShowRowsTimer, kShowRowsEvery, nullptr);
     cReg_->RootKey(nullptr);
     cReg_->SearchFlags(cRegSearch::kValueData);
     cReg_->SearchString(":\\");
@@ -53,12 +54,12 @@ void frmMain::FindEmptyExtensions()
 
 void frmMain::AddResult(ResultRow row)
 {
-    // The counter's caption is read from the language file for every entry; the
-    // label is written only when that text changes.
-    const std::string caption = LangText("22");
-    if (caption != lblieText_) {
-        lblieText_ = caption;
-        SetWindowTextUtf8(Control(ControlId::kLblie), caption);
+    // The counter's caption, read from the language file when the scan began (a read
+    // costs about as much as a whole registry key); the label is written only when
+    // its text changes.
+    if (scanCaption_ != lblieText_) {
+        lblieText_ = scanCaption_;
+        SetWindowTextUtf8(Control(ControlId::kLblie), scanCaption_);
     }
     cList_.Append(std::move(row));
 }

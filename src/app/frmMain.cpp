@@ -285,8 +285,10 @@ void frmMain::ShowIdleAnimation()
 
 void frmMain::SetCaption(int controlId, const std::string& text)
 {
-    if (controlId == ControlId::kLblie)
+    if (controlId == ControlId::kLblie) {
         lblieText_ = text;
+        scanCaption_ = text; // a language applied during a scan labels its next entries
+    }
     if (const auto box = groupBoxes_.find(controlId); box != groupBoxes_.end())
         box->second->Caption(text);
     else if (const auto button = buttons_.find(controlId); button != buttons_.end())

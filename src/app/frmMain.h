@@ -33,8 +33,10 @@ using LinkOpener = std::function<void(const std::string& address, const std::str
 // The system shell's "Open".
 void OpenWithShell(const std::string& address, const std::string& folder);
 
-// Shows the rows a running scan found, a few times a second.
+// Shows the rows a running scan found, a few times a second: each showing repaints
+// the list, which costs as much as a few hundred registry keys.
 inline constexpr UINT_PTR kShowRowsTimer = 1;
+inline constexpr UINT kShowRowsEvery = 250; // ms
 
 class frmMain : public BaseWindow<frmMain>, private cRegSearchEvents, private cLangTarget {
 public:
@@ -138,7 +140,8 @@ private:
     std::unique_ptr<cRegSearch> cReg_;
     std::unique_ptr<frmTip> tip_;
     PathLookup paths_; // what the running scan learnt of the file system
-    std::string lblieText_; // what the counter's caption was last set to
+    std::string lblieText_;   // what the counter's caption was last set to
+    std::string scanCaption_; // key 22 of the language the running scan shows
     UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop

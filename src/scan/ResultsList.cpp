@@ -88,9 +88,9 @@ void ResultsList::Clear()
 void ResultsList::Append(ResultRow row)
 {
     rows_.push_back(std::move(row));
-    // Telling the list view of every row costs a repaint each; a few times a second
+    // Telling the list view of every row costs a repaint each; four times a second
     // is as often as anyone can see them arrive.
-    if (::GetTickCount64() - shownAt_ >= 100)
+    if (::GetTickCount64() - shownAt_ >= 250)
         ShowCount();
 }
 

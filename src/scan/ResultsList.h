@@ -38,7 +38,7 @@ public:
 
     void Clear();
     // Appending is cheap however long the list grows: the list view learns its new
-    // length at most every 100 ms, or at the next Flush.
+    // length at most every 250 ms, or at the next Flush.
     void Append(ResultRow row);
     // Shows every row appended so far.
     void Flush() noexcept;

@@ -3,6 +3,7 @@
 //   zarnex_bench scan         the real scan, as the main window runs it, on screen
 //   zarnex_bench rows N       N rows appended to the results list of a shown window
 
+#include "app/ProgramInfo.h"
 #include "app/frmMain.h"
 #include "registry/RootKeys.h"
 #include "win/MessagePump.h"
@@ -119,10 +120,39 @@ int RunRows(long count)
     return 0;
 }
 
+// What small calls of the scan's own cost, to see where its time goes.
+int RunCalls(long count)
+{
+    cINI ini;
+    ini.INIFile(zarnex::ProgramFolder() + "\\Language\\English.lng");
+    auto start = Clock::now();
+    for (long i = 0; i < count; ++i)
+        static_cast<void>(ini.GetValue("Main", "22"));
+    std::printf("ini %.2f us/call\n", Seconds(start) * 1e6 / count);
+    start = Clock::now();
+    for (long i = 0; i < count; ++i)
+        static_cast<void>(::GetFileAttributesA("C:\\windows\\notepad.exe"));
+    std::printf("attributes(existing) %.2f us/call\n", Seconds(start) * 1e6 / count);
+    start = Clock::now();
+    for (long i = 0; i < count; ++i)
+        static_cast<void>(::GetFileAttributesA(("C:\\ZarnexBench\\missing" + std::to_string(i) + ".txt").c_str()));
+    std::printf("attributes(missing) %.2f us/call\n", Seconds(start) * 1e6 / count);
+    start = Clock::now();
+    for (long i = 0; i < count; ++i) {
+        HKEY key = nullptr;
+        ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key);
+        ::RegCloseKey(key);
+    }
+    std::printf("open+close %.2f us/call\n", Seconds(start) * 1e6 / count);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "calls") == 0)
+        return RunCalls(std::atol(argv[2]));
     if (argc >= 2 && std::strcmp(argv[1], "floor") == 0)
         return RunFloor();
     if (argc >= 2 && std::strcmp(argv[1], "scan") == 0)
