@@ -97,6 +97,7 @@ void frmMain::SearchFinished(long /*lReason*/)
 
 void frmMain::RemoveSelected()
 {
+    ShowResults(); // the counter counts down from every row found so far
     std::vector<ResultRow> ticked;
     for (size_t index = 0; index < cList_.Count(); ++index)
         if (cList_.Row(index).Ticked)
