@@ -1,9 +1,6 @@
 #include "app/MaxMinClose.h"
 
 #include "app/ListColumns.h"
-#include "win/Twips.h"
-
-#include <commctrl.h>
 
 namespace zarnex {
 
@@ -21,13 +18,6 @@ Hook& TheHook() noexcept
     return hook;
 }
 
-// Columns 3, 4, 1 and 2, in this order.
-void ApplyColumns(HWND list, const std::array<double, 4>& widths) noexcept
-{
-    for (const int column : {2, 3, 0, 1})
-        ListView_SetColumnWidth(list, column, TwipsToPixels(widths[static_cast<size_t>(column)]));
-}
-
 } // namespace
 
 void InstallMaxHook(HWND hWnd, HWND columnsOf)
@@ -43,7 +33,7 @@ LRESULT CALLBACK MaxHookProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     Hook& hook = TheHook();
     if (uMsg == WM_NCLBUTTONDOWN && wParam == HTMAXBUTTON) {
-        ApplyColumns(hook.list, hook.bWideColumns ? kNormalColumns : kWideColumns);
+        SetColumnWidths(hook.list, hook.bWideColumns ? kNormalColumns : kWideColumns);
         hook.bWideColumns = !hook.bWideColumns;
     }
     return ::CallWindowProcA(hook.replaced, hWnd, uMsg, wParam, lParam);

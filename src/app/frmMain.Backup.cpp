@@ -42,9 +42,7 @@ void frmMain::cmdBackup_Click(int index)
 
 std::string frmMain::ChosenBackup() const
 {
-    const HWND list = Control(ControlId::kBackUpList);
-    const LRESULT chosen = ::SendMessageA(list, CB_GETCURSEL, 0, 0);
-    return chosen == CB_ERR ? std::string() : ComboText(list, static_cast<int>(chosen));
+    return ChosenText(Control(ControlId::kBackUpList));
 }
 
 void frmMain::CreateBackup()

@@ -112,9 +112,7 @@ void frmMain::ShowOptionsPanel()
 
 void frmMain::cmdLang_Click()
 {
-    const HWND list = Control(ControlId::kLangCombo);
-    const LRESULT chosen = ::SendMessageA(list, CB_GETCURSEL, 0, 0);
-    const std::string fileName = chosen == CB_ERR ? std::string() : ComboText(list, static_cast<int>(chosen));
+    const std::string fileName = ChosenText(Control(ControlId::kLangCombo));
 
     cLang(programFolder_, *this).LoadLanguage(fileName);
     Registry().SetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kLanguage, fileName,

@@ -229,12 +229,6 @@ RegistryRoutines& frmMain::Registry()
     return *registry_;
 }
 
-void frmMain::SetColumnWidths(const std::array<double, 4>& twips)
-{
-    for (size_t column = 0; column < twips.size(); ++column)
-        ListView_SetColumnWidth(Control(ControlId::kCList), static_cast<int>(column), TwipsToPixels(twips[column]));
-}
-
 void frmMain::Form_Resize()
 {
     if (!Control(ControlId::kCList))
@@ -251,7 +245,7 @@ void frmMain::Form_Load()
     RegistryRoutines& registry = Registry();
 
     InstallMaxHook(hwnd_, Control(ControlId::kCList));
-    SetColumnWidths(kNormalColumns);
+    SetColumnWidths(Control(ControlId::kCList), kNormalColumns);
     ListView_SetTextColor(Control(ControlId::kCList), kListTextColour);
 
     // Only the exact text "true" ticks the box.

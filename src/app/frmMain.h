@@ -74,7 +74,6 @@ private:
     [[nodiscard]] HFONT FontFor(FontDesign font) const noexcept;
     void Form_Load();
     void Form_Resize();
-    void SetColumnWidths(const std::array<double, 4>& twips);
     void chAutoClean_Click();
     void OnCommand(int id, int code);
     RegistryRoutines& Registry();

@@ -2,6 +2,7 @@
 
 #include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
+#include "registry/RegKey.h"
 #include "registry/cRegSearch.h"
 #include "scan/InvalidEntries.h"
 #include "win/Text.h"
@@ -14,10 +15,10 @@ namespace {
 // The value's text as the scan saw it, from its bytes in the process code page.
 std::optional<std::string> ScannedText(const ResultRow& row)
 {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(row.Root, row.KeyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    const UniqueHKey owner = OpenKey(row.Root, row.KeyPath, KEY_READ);
+    if (!owner)
         return std::nullopt;
-    const UniqueHKey owner(key);
+    const HKEY key = owner.get();
     DWORD type = REG_NONE;
     DWORD length = 0;
     if (::RegQueryValueExA(key, row.ValueName.c_str(), nullptr, &type, nullptr, &length) != ERROR_SUCCESS)

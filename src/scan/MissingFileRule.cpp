@@ -115,12 +115,6 @@ bool PathLookup::Failed(const std::string& sPath)
     return Find(sPath).state == PathState::Unknown;
 }
 
-PathState LookUpPath(const std::string& sPath)
-{
-    PathLookup once;
-    return once.StateOf(sPath);
-}
-
 bool NamesMissingFile(const std::string& T, bool wow64, PathLookup& lookup)
 {
     if (T.empty())

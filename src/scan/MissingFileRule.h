@@ -34,9 +34,6 @@ private:
     std::unordered_map<std::string, Answer> answers_;
 };
 
-// One look-up, nothing remembered.
-[[nodiscard]] PathState LookUpPath(const std::string& sPath);
-
 // True when the value text T names a missing file:
 //  1. T ends in a dot and three more characters;
 //  2. its second character is ":";

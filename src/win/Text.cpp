@@ -45,6 +45,12 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text)
 
 namespace zarnex {
 
+std::string ChosenText(HWND combo)
+{
+    const LRESULT chosen = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    return chosen == CB_ERR ? std::string() : ComboText(combo, static_cast<int>(chosen));
+}
+
 std::string ComboText(HWND combo, int index)
 {
     const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);

@@ -22,4 +22,7 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 // The text of one entry of a combo box, as UTF-8.
 [[nodiscard]] std::string ComboText(HWND combo, int index);
 
+// The text of the combo box's chosen entry; empty when none is chosen.
+[[nodiscard]] std::string ChosenText(HWND combo);
+
 } // namespace zarnex
