@@ -30,9 +30,7 @@ public:
         for (ResultRow& row : FindEmptyExtensionRows())
             Add(std::move(row));
         cRegSearch search(*this, nullptr);
-        search.RootKey(nullptr);
-        search.SearchFlags(cRegSearch::kValueData);
-        search.SearchString(":\\");
+        SetUpScanSearch(search);
         search.DoSearch();
         reason = reason_;
         return std::move(rows_);
@@ -45,9 +43,9 @@ private:
         rows_.push_back(std::move(row));
     }
     void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
-                     const std::string& sValue, long) override
+                     const std::string& sValue, long lFound) override
     {
-        if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, paths_))
+        if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
             Add(std::move(*row));
     }
     void SearchFinished(long lReason) override { reason_ = lReason; }

@@ -32,9 +32,7 @@ void frmMain::RunScan()
     FindEmptyExtensions();
 
     ::SetTimer(hwnd_, kShowRowsTimer, kShowRowsEvery, nullptr);
-    cReg_->RootKey(nullptr);
-    cReg_->SearchFlags(cRegSearch::kValueData);
-    cReg_->SearchString(":\\");
+    SetUpScanSearch(*cReg_);
     {
         const ScopedFlag running(searchRunning_);
         cReg_->DoSearch();
@@ -75,9 +73,9 @@ void frmMain::ShowResults()
 }
 
 void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
-                          const std::string& sValue, long /*lFound*/)
+                          const std::string& sValue, long lFound)
 {
-    std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, paths_);
+    std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, lFound, paths_);
     if (!row)
         return;
     AddResult(std::move(*row));

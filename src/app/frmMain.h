@@ -10,7 +10,7 @@
 #include "lang/cLang.h"
 #include "registry/RegistryRoutines.h"
 #include "registry/cRegSearch.h"
-#include "scan/MissingFileRule.h"
+#include "scan/PathLookup.h"
 #include "scan/ResultsList.h"
 #include "scan/frmTip.h"
 #include "win/BaseWindow.h"

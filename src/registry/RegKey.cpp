@@ -4,7 +4,7 @@
 
 namespace zarnex {
 
-UniqueHKey OpenKey(HKEY hParent, const std::string& sPath, REGSAM access) noexcept
+UniqueHKey OpenKey(HKEY hParent, const std::string& sPath, REGSAM access, DWORD options) noexcept
 {
     // Key names cannot hold a backslash, so trailing ones are only separators.
     // Windows accepts them; trimming makes every platform name the same key.
@@ -19,7 +19,7 @@ UniqueHKey OpenKey(HKEY hParent, const std::string& sPath, REGSAM access) noexce
     }
 
     HKEY opened = nullptr;
-    if (::RegOpenKeyExA(hParent, path.c_str(), 0, access, &opened) != ERROR_SUCCESS)
+    if (::RegOpenKeyExA(hParent, path.c_str(), options, access, &opened) != ERROR_SUCCESS)
         return {};
     return UniqueHKey(opened);
 }

@@ -7,9 +7,10 @@
 
 namespace zarnex {
 
-// Opens sPath below hParent with the given access; an empty owner when the open fails.
+// Opens sPath below hParent with the given access and options (REG_OPTION_OPEN_LINK
+// opens a link key itself, not its target); an empty owner when the open fails.
 // A trailing backslash names the same key, as it does on Windows itself.
-[[nodiscard]] UniqueHKey OpenKey(HKEY hParent, const std::string& sPath, REGSAM access) noexcept;
+[[nodiscard]] UniqueHKey OpenKey(HKEY hParent, const std::string& sPath, REGSAM access, DWORD options = 0) noexcept;
 
 // Reads a little-endian signed 32-bit integer from the first four of n bytes; the
 // bytes beyond n count as zero.

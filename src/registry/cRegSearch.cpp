@@ -48,8 +48,10 @@ void cRegSearch::SearchString(std::string vData)
             searchHasCase_ = true;
 }
 
-std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t n)
+std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t n, bool expandableText)
 {
+    if (type == REG_EXPAND_SZ && expandableText)
+        type = REG_SZ;
     switch (type) {
     case REG_SZ:
     case REG_MULTI_SZ: {
@@ -91,11 +93,19 @@ void cRegSearch::DoSearch()
     if (rootKey_ != nullptr) {
         SearchStartKey(rootKey_);
     } else {
+        try {
+            if (storedKeysOnce_ && subKey_.empty())
+                views_.emplace();
+        } catch (...) {
+            Fail(ERROR_OUTOFMEMORY);
+        }
         for (const zarnex::RootKey& root : kRootKeys) {
-            SearchStartKey(root.hKey);
+            if (!views_ || views_->WalksRoot(root.hKey))
+                SearchStartKey(root.hKey);
             if (stopCode_ != kRunning)
                 break;
         }
+        views_.reset();
     }
     const long reason = stopCode_;
     stopCode_ = kRunning;
@@ -151,13 +161,13 @@ void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::str
             // is opened and nothing below them is visited.
             if (stopCode_ != kRunning)
                 continue;
-
-            const UniqueHKey subKey = OpenKey(key, name, KEY_READ);
-            if (!subKey)
+            // The current user's keys are walked as HKEY_CURRENT_USER.
+            if (views_ && root == HKEY_USERS && path.empty() && views_->SkipsUserKey(name))
                 continue;
-            if (searchFlags_ & (kValueNames | kValueData))
-                ScanValues(rootName, subPath, subKey.get());
-            WalkKeys(root, rootName, subPath, subKey.get());
+
+            const UniqueHKey subKey = OpenSubKey(key, name, rootName, subPath);
+            if (subKey)
+                WalkKeys(root, rootName, subPath, subKey.get());
         }
     } catch (const std::bad_alloc&) {
         Fail(ERROR_OUTOFMEMORY);
@@ -166,10 +176,48 @@ void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::str
     }
 }
 
-void cRegSearch::ScanValues(const std::string& rootName, const std::string& path, HKEY key) noexcept
+// Opens a sub key and compares its values. When stored keys are visited once, a link
+// is opened as itself first, and followed only when its target is walked nowhere else.
+UniqueHKey cRegSearch::OpenSubKey(HKEY key, const char* name, const std::string& rootName,
+                                  const std::string& subPath)
 {
+    const bool values = (searchFlags_ & (kValueNames | kValueData)) != 0;
+    if (!views_) {
+        UniqueHKey subKey = OpenKey(key, name, KEY_READ);
+        if (subKey && values)
+            ScanValues(rootName, subPath, subKey.get());
+        return subKey;
+    }
+
+    UniqueHKey subKey = OpenKey(key, name, KEY_READ, REG_OPTION_OPEN_LINK);
+    if (!subKey)
+        return {};
+    std::wstring link;
+    if (values) {
+        link = ScanValues(rootName, subPath, subKey.get());
+    } else {
+        unsigned char data[kDataBytes];
+        DWORD type = REG_NONE;
+        DWORD length = sizeof data;
+        if (::RegQueryValueExW(subKey.get(), L"SymbolicLinkValue", nullptr, &type, data, &length) == ERROR_SUCCESS &&
+            type == REG_LINK)
+            link = LinkTarget(data, length);
+    }
+    if (link.empty())
+        return subKey;
+    if (!views_->FollowsLink(link))
+        return {};
+    subKey = OpenKey(key, name, KEY_READ);
+    if (subKey && values)
+        ScanValues(rootName, subPath, subKey.get());
+    return subKey;
+}
+
+std::wstring cRegSearch::ScanValues(const std::string& rootName, const std::string& path, HKEY key) noexcept
+{
+    std::wstring link;
     if (stopCode_ != kRunning)
-        return;
+        return link;
     try {
         std::vector<unsigned char> data(kDataBytes, 0);
         // A stop raised by one value's event leaves the rest of the key uncompared.
@@ -184,11 +232,14 @@ void cRegSearch::ScanValues(const std::string& rootName, const std::string& path
                 ERROR_SUCCESS)
                 break;
             const size_t n = length < 1 ? 1 : std::min<size_t>(length, kDataBytes);
+            if (type == REG_LINK && views_ && ::lstrcmpiA(name, "SymbolicLinkValue") == 0)
+                link = LinkTarget(data.data(), std::min<size_t>(length, kDataBytes));
 
+            const bool expandableText = (searchFlags_ & kExpandableText) != 0;
             if ((searchFlags_ & kValueNames) && MatchesSearch(name))
-                owner_.SearchFound(rootName, path, name, ValueText(type, data.data(), n), 1);
+                owner_.SearchFound(rootName, path, name, ValueText(type, data.data(), n, expandableText), 1);
             if (searchFlags_ & kValueData) {
-                std::string text = ValueText(type, data.data(), n);
+                std::string text = ValueText(type, data.data(), n, expandableText);
                 if (MatchesSearch(text))
                     owner_.SearchFound(rootName, path, name, text, 2);
             }
@@ -198,6 +249,7 @@ void cRegSearch::ScanValues(const std::string& rootName, const std::string& path
     } catch (...) {
         Fail(ERROR_GEN_FAILURE);
     }
+    return link;
 }
 
 } // namespace zarnex

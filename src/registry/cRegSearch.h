@@ -5,9 +5,11 @@
 // request, among other window events, is handled while a search runs. It knows no
 // window: its owner implements the events and hands it the yield.
 
-#include <windows.h>
+#include "registry/RegistryViews.h"
+#include "win/UniqueHandle.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zarnex {
@@ -32,6 +34,8 @@ public:
     static constexpr DWORD kValueNames = 1;
     static constexpr DWORD kValueData = 2;
     static constexpr DWORD kWholeText = 4;
+    // REG_EXPAND_SZ data compared as the text they hold, unexpanded.
+    static constexpr DWORD kExpandableText = 8;
 
     // Stop codes, besides the codes of failures that end a search.
     static constexpr long kRunning = 0;
@@ -48,6 +52,9 @@ public:
     void SearchString(std::string vData);
     // Path of the start key below each searched root; empty means the root itself.
     void SubKey(std::string vData) noexcept { subKey_ = std::move(vData); }
+    // A search over all roots visits each stored key once, under the name a user
+    // knows, instead of once per root that shows it (see RegistryViews.h).
+    void StoredKeysOnce(bool vData) noexcept { storedKeysOnce_ = vData; }
 
     // Runs a whole search and returns after raising SearchFinished. Must not be
     // called again while a search runs.
@@ -58,14 +65,19 @@ public:
 
     // Value data as the search compares it: strings up to their first NUL (a
     // multi-string shows its first string), REG_DWORD as 0x0000000F(15), REG_BINARY
-    // as hexadecimal pairs, anything else as a fixed text.
-    [[nodiscard]] static std::string ValueText(DWORD type, const unsigned char* data, size_t n);
+    // as hexadecimal pairs, anything else as a fixed text; REG_EXPAND_SZ too, unless
+    // expandableText asks for the text it holds.
+    [[nodiscard]] static std::string ValueText(DWORD type, const unsigned char* data, size_t n,
+                                               bool expandableText = false);
 
     [[nodiscard]] bool MatchesSearch(std::string_view text) const;
 
 private:
     void WalkKeys(HKEY root, const std::string& rootName, const std::string& path, HKEY key) noexcept;
-    void ScanValues(const std::string& rootName, const std::string& path, HKEY key) noexcept;
+    // Compares the key's values; returns the target of a link key (opened as itself).
+    std::wstring ScanValues(const std::string& rootName, const std::string& path, HKEY key) noexcept;
+    [[nodiscard]] UniqueHKey OpenSubKey(HKEY key, const char* name, const std::string& rootName,
+                                        const std::string& subPath);
     void SearchStartKey(HKEY root);
     void Fail(long code) noexcept;
 
@@ -77,6 +89,8 @@ private:
     std::wstring searchUpper_;
     bool searchHasCase_ = false;
     std::string subKey_;
+    bool storedKeysOnce_ = false;
+    std::optional<RegistryViews> views_; // during a search over all roots that visits stored keys once
     long stopCode_ = kRunning;
 };
 

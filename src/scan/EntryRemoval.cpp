@@ -26,9 +26,7 @@ std::optional<std::string> ScannedText(const ResultRow& row)
     std::vector<unsigned char> data(std::max<DWORD>(length, 1), 0);
     if (::RegQueryValueExA(key, row.ValueName.c_str(), nullptr, &type, data.data(), &length) != ERROR_SUCCESS)
         return std::nullopt;
-    if (type != REG_SZ && type != REG_MULTI_SZ)
-        return std::nullopt;
-    return cRegSearch::ValueText(type, data.data(), std::min<size_t>(length, data.size()));
+    return cRegSearch::ValueText(type, data.data(), std::min<size_t>(length, data.size()), true);
 }
 
 std::optional<EntrySnapshot> Snapshot(const ResultRow& row)
@@ -49,7 +47,8 @@ std::optional<EntrySnapshot> SnapshotIfStillInvalid(const ResultRow& row, Regist
     } else {
         const std::optional<std::string> text = ScannedText(row);
         PathLookup fresh; // nothing remembered from the scan: the file may have appeared since
-        if (!text || *text != row.ValueText || !MissingFileRow(row.RootName, row.KeyPath, row.ValueName, *text, fresh))
+        if (!text || *text != row.ValueText ||
+            !IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, *text, fresh))
             return std::nullopt;
     }
     return Snapshot(row);

@@ -1,8 +1,17 @@
 #include "scan/InvalidEntries.h"
 
 #include "registry/RootKeys.h"
+#include "scan/KnownKeys.h"
+#include "scan/MissingFileRule.h"
 
 namespace zarnex {
+
+namespace {
+
+constexpr long kValueNameMatched = 1;
+constexpr long kValueDataMatched = 2;
+
+} // namespace
 
 bool IsEmptyExtensionKey(RegistryRoutines& registry, const std::string& name)
 {
@@ -28,26 +37,32 @@ std::vector<ResultRow> FindEmptyExtensionRows()
     return rows;
 }
 
-bool IsWow64KeyPath(const std::string& sKey)
+void SetUpScanSearch(cRegSearch& search)
 {
-    static constexpr std::string_view kNode = "wow6432node";
-    size_t start = 0;
-    while (start <= sKey.size()) {
-        const size_t end = std::min(sKey.find('\\', start), sKey.size());
-        const std::string_view component(sKey.data() + start, end - start);
-        if (component.size() == kNode.size() &&
-            ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, component.data(), static_cast<int>(component.size()),
-                             kNode.data(), static_cast<int>(kNode.size())) == CSTR_EQUAL)
-            return true;
-        start = end + 1;
-    }
-    return false;
+    search.RootKey(nullptr);
+    search.StoredKeysOnce(true);
+    search.SearchFlags(cRegSearch::kValueNames | cRegSearch::kValueData | cRegSearch::kExpandableText);
+    search.SearchString("\\");
+}
+
+bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,
+                        const std::string& valueText, PathLookup& lookup)
+{
+    if (IsInstallerData(rootName, keyPath))
+        return false;
+    const ValueScope scope = ScopeOf(rootName, keyPath);
+    if (KeepsFilesByName(keyPath))
+        return NamesMissingFile(FileOfValueName(valueName), scope, lookup);
+    return NamesMissingFile(valueText, scope, lookup);
 }
 
 std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
-                                        const std::string& sValueN, const std::string& sValue, PathLookup& lookup)
+                                        const std::string& sValueN, const std::string& sValue, long lFound,
+                                        PathLookup& lookup)
 {
-    if (!NamesMissingFile(sValue, IsWow64KeyPath(sKey), lookup))
+    if (lFound != (KeepsFilesByName(sKey) ? kValueNameMatched : kValueDataMatched))
+        return std::nullopt;
+    if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup))
         return std::nullopt;
     return ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN, sValue,
                      false};

@@ -2,7 +2,8 @@
 // The two kinds of invalid entry a scan lists, as rows of the results list.
 
 #include "registry/RegistryRoutines.h"
-#include "scan/MissingFileRule.h"
+#include "registry/cRegSearch.h"
+#include "scan/PathLookup.h"
 #include "scan/ResultsList.h"
 
 #include <optional>
@@ -19,13 +20,23 @@ namespace zarnex {
 // The empty extension keys under HKEY_CLASSES_ROOT, in the order the registry lists them.
 [[nodiscard]] std::vector<ResultRow> FindEmptyExtensionRows();
 
-// True when a path in a value under this key belongs to a 32-bit program.
-[[nodiscard]] bool IsWow64KeyPath(const std::string& sKey);
+// Sets the search engine up for a scan: every stored key once, every value whose
+// data or name holds a backslash (every path does, "%SystemRoot%\..." too), with
+// expandable strings compared as the text they hold.
+void SetUpScanSearch(cRegSearch& search);
 
-// The row for a value the search reported, when its text names a missing file.
-// lookup remembers the paths seen during one scan.
+// True when the value names a missing file: its name, in the lists that keep files
+// by name, else its data as the scan renders it. Windows Installer's data is never
+// judged. lookup remembers the paths seen during one scan.
+[[nodiscard]] bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath,
+                                      const std::string& valueName, const std::string& valueText,
+                                      PathLookup& lookup);
+
+// The row for a value the search reported, when it names a missing file. A value
+// whose name and data both hold a backslash is reported twice; only the report of
+// what is judged (its name in the lists, its data elsewhere) makes a row.
 [[nodiscard]] std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
                                                       const std::string& sValueN, const std::string& sValue,
-                                                      PathLookup& lookup);
+                                                      long lFound, PathLookup& lookup);
 
 } // namespace zarnex

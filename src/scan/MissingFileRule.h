@@ -1,50 +1,24 @@
 #pragma once
-// The rule that lists a value: its text names a file on a drive, with a three-letter
-// extension, and nothing exists there.
+// The rule that lists a value: its text names a file on a local fixed drive, and
+// nothing exists there.
+
+#include "scan/PathLookup.h"
+#include "scan/VariableExpansion.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace zarnex {
 
-// What the file system says about a path.
-enum class PathState {
-    Exists,  // a file or folder, whatever its attributes; for a pattern, any match
-    Missing, // no such file, no such path, or not a valid name
-    Unknown, // any other failure: drive not ready, access denied, no answer
-};
-
-// Looks paths up, remembering the answers for as long as it lives: one scan, where
-// thousands of values name the same few programs. What it remembers is bounded.
-class PathLookup {
-public:
-    [[nodiscard]] PathState StateOf(const std::string& sPath);
-    // True when the path names an existing file (not a folder).
-    [[nodiscard]] bool IsFile(const std::string& sPath);
-    // The look-up of a path without wildcards failed for another reason than "not there".
-    [[nodiscard]] bool Failed(const std::string& sPath);
-
-private:
-    struct Answer {
-        PathState state;
-        bool folder;
-    };
-    const Answer& Find(const std::string& sPath);
-
-    std::unordered_map<std::string, Answer> answers_;
-};
-
-// True when the value text T names a missing file:
-//  1. T ends in a dot and three more characters;
-//  2. its second character is ":";
-//  3. nothing exists at T, read as Windows reads an unquoted command line: when a
-//     part of T that ends just before a space names an existing file, T is a
-//     program with arguments. A look-up that fails for another reason than "not
-//     there" keeps the value off the list: the program cannot know it is invalid.
-//     For a 32-bit program (wow64), a path in the system folder also counts as
-//     existing when the file is in SysWOW64;
-//  4. T holds no second drive path (no ":\" from its fourth character on).
-[[nodiscard]] bool NamesMissingFile(const std::string& T, bool wow64, PathLookup& lookup);
-[[nodiscard]] bool NamesMissingFile(const std::string& T, bool wow64 = false);
+// True when the text names a missing file. The text is read as Windows reads it
+// (a quoted path, a command line, an icon reference; see FileReference.h), after its
+// %VARIABLE%s are expanded for the scope it was found in. It is listed only when
+//  - the file it names lies on a local fixed drive and nothing (file or folder)
+//    exists there, nor, for a 32-bit program, at what its paths mean to it
+//    (SysWOW64 for System32, the x86 program folders);
+//  - no other reading of it names something that exists: no part of a command line
+//    is an existing file, nothing exists at the whole text;
+//  - no look-up failed for another reason than "not there": the program cannot know
+//    that it is invalid.
+[[nodiscard]] bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup);
 
 } // namespace zarnex

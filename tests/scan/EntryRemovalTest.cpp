@@ -23,6 +23,11 @@ ResultRow KeyRow(const std::string& name)
     return ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", name, {}, {}, true};
 }
 
+std::string Quoted(const std::string& path)
+{
+    return std::string(1, '"').append(path).append(1, '"');
+}
+
 std::wstring ReadUtf16(const std::string& path)
 {
     std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
@@ -95,6 +100,41 @@ TEST_F(EntryRemovalTest, AnEntryChangedAfterTheUndoFileWasWrittenIsKept)
     EXPECT_FALSE(removal.Delete(1, registry));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
+}
+
+TEST_F(EntryRemovalTest, RowsOfEveryKindAreCheckedAgainAndSavedWithTheirTypes)
+{
+    const std::string sharedDlls = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+    const std::string muiCache = "Software\\Classes\\Local Settings\\Software\\Microsoft\\Windows\\Shell\\MuiCache";
+    const std::string expandable = "%SystemRoot%\\zarnex-nowhere.dll";
+    RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, sharedDlls, Missing("shared.dll"), 3);
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "expandable", expandable, REG_EXPAND_SZ);
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, muiCache, Missing("made.exe") + ".FriendlyAppName", "Made");
+    const std::string command = Quoted(Missing("app.exe")) + " /S";
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "command", command);
+
+    const std::vector<ResultRow> rows = {
+        {RowKind::Value, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", sharedDlls, Missing("shared.dll"), "0x00000003(3)",
+         true},
+        ValueRow("expandable", expandable),
+        {RowKind::Value, HKEY_CURRENT_USER, "HKEY_CURRENT_USER", muiCache, Missing("made.exe") + ".FriendlyAppName",
+         "Made", true},
+        ValueRow("command", command),
+    };
+    folder.WriteFile("made.exe"); // the program is back: its name in the cache is valid again
+    EntryRemoval removal(rows);
+    ASSERT_EQ(removal.WriteUndoFile(folder.Path() + "\\Backups", now), "");
+    const std::vector<bool> deleted = {true, true, false, true};
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(removal.Delete(i, registry), deleted[i]) << i;
+
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, sharedDlls, Missing("shared.dll")));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "expandable"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, muiCache, Missing("made.exe") + ".FriendlyAppName"));
+    const std::wstring undo = ReadUtf16(removal.UndoFile());
+    EXPECT_NE(undo.find(L"=dword:00000003\r\n"), std::wstring::npos);
+    EXPECT_NE(undo.find(L"\"expandable\"=hex(2):25,00,53,00"), std::wstring::npos); // "%S", UTF-16
+    EXPECT_EQ(undo.find(L"made.exe"), std::wstring::npos);
 }
 
 TEST_F(EntryRemovalTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten)

@@ -1,6 +1,7 @@
 // The scan end to end through the main window: a sandbox registry, real files, the
 // real results list, the commands as a click sends them.
 
+#include "registry/CurrentUser.h"
 #include "support/MainWindowFixture.h"
 
 #include <windows.h>
@@ -35,7 +36,7 @@ protected:
     void Scan() { ClickCommand(0); }
 };
 
-TEST_F(ScanTest, ListsValuesThatNameNothingAndKeepsEverythingThatExists)
+TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
 {
     const std::string dir = files.Path();
     files.WriteFile("existing.txt");
@@ -48,7 +49,11 @@ TEST_F(ScanTest, ListsValuesThatNameNothingAndKeepsEverythingThatExists)
     ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
     files.MakeFolder("folder.abc");
     files.MakeFolder("Some Folder");
+    files.WriteFile("Some Folder\\app.exe");
     files.WriteFile("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt"); // файл.txt
+    char windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string missingInWindows = std::string(windows) + "\\zarnex-nowhere.dll";
 
     struct Case {
         const char* name;
@@ -57,6 +62,7 @@ TEST_F(ScanTest, ListsValuesThatNameNothingAndKeepsEverythingThatExists)
         DWORD type = REG_SZ;
     };
     const std::vector<Case> cases = {
+        // Plain paths: anything that exists there counts, whatever its attributes.
         {"missing", dir + "\\missing.txt", true},
         {"existing", dir + "\\existing.txt", false},
         {"hidden file", dir + "\\hidden.txt", false},
@@ -64,22 +70,52 @@ TEST_F(ScanTest, ListsValuesThatNameNothingAndKeepsEverythingThatExists)
         {"read-only file", dir + "\\readonly.ini", false},
         {"folder", dir + "\\folder.abc", false},
         {"missing folder below", dir + "\\nothere\\x.txt", true},
-        {"missing drive", "Q:\\nowhere\\x.txt", true},
-        {"icon index", dir + "\\missing.dll,0", false},
-        {"quoted", "\"" + dir + "\\missing.txt\"", false},
-        {"switch", dir + "\\missing.exe /s", false},
-        {"two-letter extension", dir + "\\missing.js", false},
-        {"four-letter extension", dir + "\\missing.jpeg", false},
-        {"program and argument", dir + "\\program.exe readme.txt", false},
         {"missing path with spaces", dir + "\\Some Folder\\missing.txt", true},
-        {"folder and argument", dir + "\\folder.abc readme.txt", true},
-        {"two drive paths", dir + "\\missing.txt;" + dir + "\\other.txt", false},
-        {"pattern with a match", dir + "\\*.txt", false},
-        {"pattern without a match", dir + "\\*.zzz", true},
-        {"no drive", "\\\\server\\share\\x.txt", false},
         {"existing Cyrillic", dir + "\\\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt", false},
         {"missing Cyrillic", dir + "\\\xD0\xBD\xD0\xB5\xD1\x82.txt", true},
-        {"expandable", dir + "\\missing.txt", false, REG_EXPAND_SZ},
+        // Extensions of one to four letters or digits; folders are not judged.
+        {"two-letter extension", dir + "\\missing.js", true},
+        {"four-letter extension", dir + "\\missing.docx", true},
+        {"digit extension", dir + "\\missing.7z", true},
+        {"five-letter extension", dir + "\\missing.abcde", false},
+        {"missing folder", dir + "\\nothere", false},
+        {"existing folder with spaces", dir + "\\Some Folder", false},
+        // Quoted paths, alone or with arguments.
+        {"quoted", "\"" + dir + "\\missing.txt\"", true},
+        {"quoted with a space and an argument", "\"" + dir + "\\Some Folder\\missing.exe\" \"%1\"", true},
+        {"quoted existing with a switch", "\"" + dir + "\\program.exe\" /S", false},
+        {"quoted missing with an existing argument", "\"" + dir + "\\missing.exe\" \"" + dir + "\\existing.txt\"",
+         true},
+        {"unclosed quote", "\"" + dir + "\\missing.exe", false},
+        // Command lines without quotes: the program decides.
+        {"switch", dir + "\\missing.exe /s", true},
+        {"spaces and a switch", dir + "\\Some Folder\\missing.exe --tray", true},
+        {"existing program with spaces", dir + "\\Some Folder\\app.exe --tray", false},
+        {"program and argument", dir + "\\program.exe readme.txt", false},
+        {"program and a missing path", dir + "\\program.exe " + dir + "\\missing.txt", false},
+        {"folder and argument", dir + "\\folder.abc readme.txt", false},
+        {"two drive paths", dir + "\\missing.txt;" + dir + "\\other.txt", false},
+        // Icon and resource references, quoted or not, and indirect strings.
+        {"icon index", dir + "\\missing.dll,0", true},
+        {"negative resource id", dir + "\\Some Folder\\missing.dll,-101", true},
+        {"existing icon", dir + "\\program.exe,0", false},
+        {"quoted icon", "\"" + dir + "\\missing.exe\",1", true},
+        {"quoted existing icon", "\"" + dir + "\\program.exe\",0", false},
+        {"indirect string", "@" + dir + "\\missing.dll,-101", true},
+        {"existing indirect string", "@" + dir + "\\program.exe,-5", false},
+        // Drives that cannot be seen are not judged.
+        {"absent drive", "Q:\\nowhere\\x.txt", false},
+        {"network path", "\\\\server\\share\\x.txt", false},
+        // Patterns.
+        {"pattern with a match", dir + "\\*.txt", false},
+        {"pattern without a match", dir + "\\*.zzz", true},
+        // Variables: the machine's anywhere; others never.
+        {"machine variable, missing", "%SystemRoot%\\zarnex-nowhere.dll", true, REG_EXPAND_SZ},
+        {"machine variable in a plain string", "\"%windir%\\zarnex-nowhere.exe\" /x", true},
+        {"machine variable, existing", "%SystemRoot%\\system32\\kernel32.dll", false, REG_EXPAND_SZ},
+        {"unknown variable", "%ZARNEX_NOWHERE%\\missing.txt", false, REG_EXPAND_SZ},
+        {"user variable outside the user's keys", "%TEMP%\\zarnex-nowhere.txt", false, REG_EXPAND_SZ},
+        {"expanded text", missingInWindows, true, REG_EXPAND_SZ},
         {"multi first", dir + "\\missing.txt", true, REG_MULTI_SZ},
     };
     std::vector<std::string> expected;
@@ -95,6 +131,119 @@ TEST_F(ScanTest, ListsValuesThatNameNothingAndKeepsEverythingThatExists)
     // Nothing is touched in the registry by a scan.
     for (const auto& c : cases)
         EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, c.name)) << c.name;
+}
+
+TEST_F(ScanTest, TheUsersOwnVariablesAreExpandedOnlyInTheirOwnKeys)
+{
+    const std::string missing = "%TEMP%\\zarnex-nowhere.txt";
+    const std::string sid = CurrentUserSid();
+    ASSERT_FALSE(sid.empty());
+    struct Case {
+        HKEY root;
+        std::string key;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {HKEY_CURRENT_USER, "Software\\Mine", true},
+        {HKEY_USERS, sid + "\\Software\\App", true},
+        {HKEY_USERS, sid + "_Classes\\App", true},
+        {HKEY_USERS, ".DEFAULT\\Software\\App", false},
+        {HKEY_USERS, "S-1-5-21-1-2-3-1001\\Software\\App", false},
+        {HKEY_LOCAL_MACHINE, "Software\\Machine", false},
+    };
+    for (const Case& c : cases)
+        RegistrySandbox::SetString(c.root, c.key, "v", missing, REG_EXPAND_SZ);
+    Scan();
+    const std::vector<std::string> rows = Rows();
+    for (const Case& c : cases) {
+        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+            return row.find("|" + c.key + "|") != std::string::npos;
+        });
+        EXPECT_EQ(listed, c.listed) << c.key;
+    }
+}
+
+TEST_F(ScanTest, ValueNamesAreJudgedInTheListsThatKeepFilesByName)
+{
+    const std::string dir = files.Path();
+    const std::string existing = files.WriteFile("program.exe");
+    const std::string missing = dir + "\\missing.exe";
+    const std::string sharedDlls = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+    const std::string sharedDlls32 = "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+    const std::string layers = "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
+    const std::string store =
+        "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Compatibility Assistant\\Store";
+    const std::string muiCache = "Software\\Classes\\Local Settings\\Software\\Microsoft\\Windows\\Shell\\MuiCache";
+
+    RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, sharedDlls, dir + "\\missing.dll", 1);
+    RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, sharedDlls, existing, 1);
+    RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, sharedDlls32, dir + "\\missing32.dll", 2);
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, layers, missing, "~ RUNASADMIN");
+    RegistrySandbox::SetBytes(HKEY_CURRENT_USER, store, missing, REG_BINARY, {0x53, 0x41, 0x43, 0x50});
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, muiCache, missing + ".FriendlyAppName", "App");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, muiCache, missing + ".ApplicationCompany", "Company");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, muiCache, existing + ".FriendlyAppName", "Program");
+    // A list's data is not judged, nor a path in a name elsewhere.
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, muiCache, "LangID", dir + "\\data.txt");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Other", missing, "1");
+    // A name and data that both hold a path make one row.
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, layers, dir + "\\both.exe", dir + "\\both.exe");
+
+    Scan();
+    std::vector<std::string> rows = Rows();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                          "HKEY_CURRENT_USER|" + muiCache + "|" + missing + ".ApplicationCompany|Company",
+                          "HKEY_CURRENT_USER|" + muiCache + "|" + missing + ".FriendlyAppName|App",
+                          "HKEY_CURRENT_USER|" + store + "|" + missing + "|53 41 43 50",
+                          "HKEY_CURRENT_USER|" + layers + "|" + dir + "\\both.exe|" + dir + "\\both.exe",
+                          "HKEY_CURRENT_USER|" + layers + "|" + missing + "|~ RUNASADMIN",
+                          "HKEY_LOCAL_MACHINE|" + sharedDlls + "|" + dir + "\\missing.dll|0x00000001(1)",
+                          "HKEY_LOCAL_MACHINE|" + sharedDlls32 + "|" + dir + "\\missing32.dll|0x00000002(2)",
+                      }));
+
+    // Such a row removes that value, and only it.
+    ClickCommand(4);
+    ClickCommand(5);
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, layers, missing));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, sharedDlls, dir + "\\missing.dll"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, sharedDlls, existing));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, muiCache, existing + ".FriendlyAppName"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, muiCache, "LangID"));
+}
+
+TEST_F(ScanTest, WindowsInstallerDataIsNeverListed)
+{
+    const std::string missing = files.Path() + "\\missing.exe";
+    const std::string sid = CurrentUserSid();
+    struct Case {
+        HKEY root;
+        std::string key;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Components\\0F1E", false},
+        {HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders", false},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\Installer\\Products\\BA39FDB9", false},
+        {HKEY_CLASSES_ROOT, "Installer\\Products\\BA39FDB9\\SourceList", false},
+        {HKEY_CURRENT_USER, "Software\\Classes\\Installer\\Products\\BA39FDB9", false},
+        {HKEY_CURRENT_USER, "Software\\Microsoft\\Installer\\Products\\BA39FDB9", false},
+        {HKEY_USERS, sid + "\\Software\\Microsoft\\Installer\\Products", false},
+        {HKEY_USERS, sid + "_Classes\\Installer\\Products", false},
+        // Neighbours of the Installer's keys are judged as usual.
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\InstallerTools", true},
+        {HKEY_LOCAL_MACHINE, "Software\\Installer", true},
+    };
+    for (const Case& c : cases)
+        RegistrySandbox::SetString(c.root, c.key, "v", missing);
+    Scan();
+    const std::vector<std::string> rows = Rows();
+    for (const Case& c : cases) {
+        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+            return row.find("|" + c.key + "|") != std::string::npos;
+        });
+        EXPECT_EQ(listed, c.listed) << c.key;
+    }
 }
 
 TEST_F(ScanTest, ListsEmptyExtensionKeysFirstThenValuesInTheOrderFound)

@@ -1,0 +1,33 @@
+#pragma once
+// The file a value's text names, read the ways Windows itself reads such texts:
+//   "C:\App\app.exe" "%1"     a quoted path, alone or followed by arguments
+//   C:\App\app.exe /x         a command line without quotes
+//   C:\App\app.exe,0          an icon or resource reference, also quoted or after "@"
+//   C:\App\readme.txt         a plain path
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarnex {
+
+struct FileReference {
+    // The file: a drive path whose last element ends in an extension.
+    std::string File;
+    // The other parts of a command line without quotes, each ending just before a
+    // space: Windows runs the first of them that is an existing file.
+    std::vector<std::string> Programs;
+    // The whole text, when it is not File: whatever exists there makes it valid.
+    std::string Whole;
+};
+
+// Nothing when the text names no file on a drive: a folder, a file name without a
+// path, a network path, a list of paths, anything else.
+[[nodiscard]] std::optional<FileReference> ReadFileReference(std::string_view text);
+
+// True for "X:\...\name.ext", with an extension of one to four letters or digits, and
+// no second drive path in it (a list of paths names no one file).
+[[nodiscard]] bool IsFilePath(std::string_view path) noexcept;
+
+} // namespace zarnex

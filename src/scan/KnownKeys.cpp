@@ -1,0 +1,149 @@
+#include "scan/KnownKeys.h"
+
+#include "registry/CurrentUser.h"
+
+#include <array>
+#include <vector>
+
+namespace zarnex {
+
+namespace {
+
+struct KeyTree {
+    std::string_view root;
+    // Its path's components; "*" stands for any account under HKEY_USERS, "*_Classes"
+    // for any account's classes key.
+    std::string_view path;
+};
+
+constexpr std::array<KeyTree, 9> kInstallerData = {{
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Installer"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Installer"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Classes\\Installer"},
+    {"HKEY_CLASSES_ROOT", "Installer"},
+    {"HKEY_CURRENT_USER", "Software\\Classes\\Installer"},
+    {"HKEY_CURRENT_USER", "Software\\Microsoft\\Installer"},
+    {"HKEY_USERS", "*\\Software\\Classes\\Installer"},
+    {"HKEY_USERS", "*\\Software\\Microsoft\\Installer"},
+    {"HKEY_USERS", "*_Classes\\Installer"},
+}};
+
+// The last components of the lists' key paths, under any root (also below Wow6432Node).
+constexpr std::array<std::string_view, 4> kFilesByName = {
+    "Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+    "Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers",
+    "Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Compatibility Assistant\\Store",
+    "MuiCache",
+};
+
+constexpr std::array<std::string_view, 2> kMuiCacheProperties = {".FriendlyAppName", ".ApplicationCompany"};
+
+bool EqualNoCase(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view tail) noexcept
+{
+    return text.size() >= tail.size() && EqualNoCase(text.substr(text.size() - tail.size()), tail);
+}
+
+std::vector<std::string_view> Components(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start < path.size()) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool ComponentMatches(std::string_view component, std::string_view pattern) noexcept
+{
+    if (!pattern.empty() && pattern.front() == '*')
+        return EndsWithNoCase(component, pattern.substr(1));
+    return EqualNoCase(component, pattern);
+}
+
+bool IsInTree(std::string_view keyPath, std::string_view treePath)
+{
+    const std::vector<std::string_view> key = Components(keyPath);
+    const std::vector<std::string_view> tree = Components(treePath);
+    if (key.size() < tree.size())
+        return false;
+    for (size_t i = 0; i < tree.size(); ++i)
+        if (!ComponentMatches(key[i], tree[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool IsInstallerData(std::string_view rootName, std::string_view keyPath) noexcept
+{
+    try {
+        for (const KeyTree& tree : kInstallerData)
+            if (tree.root == rootName && IsInTree(keyPath, tree.path))
+                return true;
+        return false;
+    } catch (...) {
+        return true; // not knowing, the key is left alone
+    }
+}
+
+bool KeepsFilesByName(std::string_view keyPath) noexcept
+{
+    for (const std::string_view list : kFilesByName)
+        if (EndsWithNoCase(keyPath, list) &&
+            (keyPath.size() == list.size() || keyPath[keyPath.size() - list.size() - 1] == '\\'))
+            return true;
+    return false;
+}
+
+std::string FileOfValueName(std::string_view valueName)
+{
+    for (const std::string_view property : kMuiCacheProperties)
+        if (EndsWithNoCase(valueName, property))
+            return std::string(valueName.substr(0, valueName.size() - property.size()));
+    return std::string(valueName);
+}
+
+bool IsWow64KeyPath(std::string_view keyPath) noexcept
+{
+    size_t start = 0;
+    while (start <= keyPath.size()) {
+        const size_t end = std::min(keyPath.find('\\', start), keyPath.size());
+        if (EqualNoCase(keyPath.substr(start, end - start), "Wow6432Node"))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsCurrentUserKey(std::string_view rootName, std::string_view keyPath)
+{
+    if (rootName == "HKEY_CURRENT_USER")
+        return true;
+    if (rootName != "HKEY_USERS" || CurrentUserSid().empty())
+        return false;
+    const std::string_view account = keyPath.substr(0, keyPath.find('\\'));
+    return EqualNoCase(account, CurrentUserSid()) || EqualNoCase(account, CurrentUserSid() + "_Classes");
+}
+
+ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath)
+{
+    return ValueScope{IsWow64KeyPath(keyPath), IsCurrentUserKey(rootName, keyPath)};
+}
+
+} // namespace zarnex

@@ -1,0 +1,27 @@
+#pragma once
+// %VARIABLE%s in value data, expanded as Windows expands them for the program that
+// reads the value, where that can be known from here.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarnex {
+
+// Where a value was found, which decides what its variables stand for.
+struct ValueScope {
+    bool Wow64 = false;       // a 32-bit program's key (below Wow6432Node)
+    bool CurrentUser = false; // the current user's own keys
+};
+
+// The texts the value's data stands for once its variables are expanded: the data
+// itself when it holds none; two texts under a 32-bit program's key when it names
+// the program folders, which differ for 32-bit programs. Nothing when it holds a
+// variable whose meaning is not known here: another account's profile variables
+// (the user's own are known only in the current user's keys), or any variable
+// besides the machine-wide and profile folders.
+[[nodiscard]] std::optional<std::vector<std::string>> ExpandVariables(std::string_view text,
+                                                                      const ValueScope& scope);
+
+} // namespace zarnex
