@@ -246,6 +246,62 @@ TEST_F(ScanTest, WindowsInstallerDataIsNeverListed)
     }
 }
 
+// The roots laid out as Windows lays them out: HKEY_CURRENT_USER is a key of
+// HKEY_USERS, the user's classes key a link to HKEY_USERS\<SID>_Classes,
+// HKEY_CLASSES_ROOT and HKEY_CURRENT_CONFIG views into HKEY_LOCAL_MACHINE, which holds
+// links of its own (CurrentControlSet, Wow6432Node's shared keys).
+TEST_F(ScanTest, EachStoredEntryIsListedOnceUnderTheNameAUserKnows)
+{
+    const std::string sid = CurrentUserSid();
+    const std::string hardwareProfile = "System\\ControlSet001\\Hardware Profiles\\Current";
+    RegistrySandbox::CreateKey(HKEY_CURRENT_USER, "Software\\App");
+    RegistrySandbox::CreateKey(HKEY_USERS, sid + "_Classes");
+    sandbox.CreateLink(HKEY_USERS, sid, HKEY_CURRENT_USER, "");
+    sandbox.CreateLink(HKEY_CURRENT_USER, "Software\\Classes", HKEY_USERS, sid + "_Classes");
+    sandbox.CreateLink(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet", HKEY_LOCAL_MACHINE, "System\\ControlSet001");
+    RegistrySandbox::CreateKey(HKEY_LOCAL_MACHINE, "Software\\Wow6432Node");
+    sandbox.CreateLink(HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\Classes", HKEY_LOCAL_MACHINE,
+                       "Software\\Classes\\Wow6432Node");
+    sandbox.MapRoot(HKEY_CLASSES_ROOT, HKEY_LOCAL_MACHINE, "Software\\Classes");
+    sandbox.MapRoot(HKEY_CURRENT_CONFIG, HKEY_LOCAL_MACHINE, hardwareProfile);
+
+    const std::string dir = files.Path();
+    struct Planted {
+        HKEY root;            // where it is stored
+        std::string key;
+        std::string listedAs; // root and key of its one row
+    };
+    const std::vector<Planted> planted = {
+        {HKEY_CURRENT_USER, "Software\\App", "HKEY_CURRENT_USER|Software\\App"},
+        {HKEY_USERS, sid + "_Classes\\UserType\\shell\\open\\command",
+         "HKEY_CURRENT_USER|Software\\Classes\\UserType\\shell\\open\\command"},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\MachineType\\DefaultIcon",
+         "HKEY_LOCAL_MACHINE|Software\\Classes\\MachineType\\DefaultIcon"},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\Wow6432Node\\CLSID\\{1}\\InprocServer32",
+         "HKEY_LOCAL_MACHINE|Software\\Classes\\Wow6432Node\\CLSID\\{1}\\InprocServer32"},
+        {HKEY_LOCAL_MACHINE, hardwareProfile + "\\Software\\Setting", "HKEY_LOCAL_MACHINE|" + hardwareProfile + "\\Software\\Setting"},
+        {HKEY_USERS, ".DEFAULT\\Software\\App", "HKEY_USERS|.DEFAULT\\Software\\App"},
+    };
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < planted.size(); ++i) {
+        const std::string data = dir + "\\missing" + std::to_string(i) + ".exe";
+        RegistrySandbox::SetString(planted[i].root, planted[i].key, "", data);
+        expected.push_back(planted[i].listedAs + "||" + data);
+    }
+    std::sort(expected.begin(), expected.end());
+
+    Scan();
+    std::vector<std::string> rows = Rows();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, expected);
+
+    // Each is removed from the key that holds it.
+    ClickCommand(4);
+    ClickCommand(5);
+    for (const Planted& entry : planted)
+        EXPECT_FALSE(RegistrySandbox::ValueExists(entry.root, entry.key, "")) << entry.key;
+}
+
 TEST_F(ScanTest, ListsEmptyExtensionKeysFirstThenValuesInTheOrderFound)
 {
     struct Key {

@@ -1,5 +1,8 @@
 #include "support/RegistrySandbox.h"
 
+#include "registry/RegistryViews.h"
+#include "win/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -47,6 +50,14 @@ RegistrySandbox::RegistrySandbox()
 
 RegistrySandbox::~RegistrySandbox()
 {
+    // A link is deleted as itself; deleting the tree would follow it.
+    using NtDeleteKeyFunction = LONG(NTAPI*)(HANDLE);
+    const auto deleteKey = reinterpret_cast<NtDeleteKeyFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+    for (HKEY link : links_) {
+        deleteKey(link);
+        ::RegCloseKey(link);
+    }
     for (const Mapped& root : kMapped)
         ::RegOverridePredefKey(root.predefined, nullptr);
     for (HKEY key : opened_)
@@ -82,6 +93,39 @@ void RegistrySandbox::SetDword(HKEY root, const std::string& path, const std::st
     SetBytes(root, path, name, REG_DWORD,
              {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
               static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)});
+}
+
+void RegistrySandbox::CreateLink(HKEY root, const std::string& path, HKEY targetRoot, const std::string& targetPath)
+{
+    const std::wstring target = StoredName(targetRoot, targetPath);
+    HKEY link = nullptr;
+    LONG answer = ::RegCreateKeyExW(root, Widen(path).c_str(), 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                                    KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr);
+    ASSERT_EQ(answer, ERROR_SUCCESS) << "creating the link " << path;
+    links_.push_back(link);
+    answer = ::RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
+                              static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+    ASSERT_EQ(answer, ERROR_SUCCESS) << "pointing the link " << path;
+}
+
+void RegistrySandbox::MapRoot(HKEY predefined, HKEY root, const std::string& path)
+{
+    const HKEY key = CreateOrThrow(root, path);
+    opened_.push_back(key);
+    ASSERT_EQ(::RegOverridePredefKey(predefined, key), ERROR_SUCCESS);
+}
+
+std::wstring RegistrySandbox::StoredName(HKEY root, const std::string& path) const
+{
+    for (size_t i = 0; i < kMapped.size(); ++i)
+        if (kMapped[i].predefined == root)
+            root = opened_[i];
+    if (path.empty())
+        return StoredKeyName(root);
+    const HKEY key = CreateOrThrow(root, path);
+    const std::wstring name = StoredKeyName(key);
+    ::RegCloseKey(key);
+    return name;
 }
 
 bool RegistrySandbox::KeyExists(HKEY root, const std::string& path)

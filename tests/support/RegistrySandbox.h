@@ -28,6 +28,15 @@ public:
                           DWORD type = REG_SZ);
     static void SetDword(HKEY root, const std::string& path, const std::string& name, std::uint32_t value);
 
+    // Makes root\path a link to targetRoot\targetPath, as Windows links
+    // CurrentControlSet or the user's classes key; removed with the sandbox.
+    void CreateLink(HKEY root, const std::string& path, HKEY targetRoot, const std::string& targetPath);
+    // Maps a predefined root onto a key of the sandbox, as HKEY_CLASSES_ROOT shows
+    // HKEY_LOCAL_MACHINE\Software\Classes.
+    void MapRoot(HKEY predefined, HKEY root, const std::string& path);
+    // The stored name of root\path ("\REGISTRY\USER\...").
+    [[nodiscard]] std::wstring StoredName(HKEY root, const std::string& path) const;
+
     // Reading back what a test left.
     [[nodiscard]] static bool KeyExists(HKEY root, const std::string& path);
     [[nodiscard]] static bool ValueExists(HKEY root, const std::string& path, const std::string& name);
@@ -42,6 +51,7 @@ public:
 private:
     std::string base_;
     std::vector<HKEY> opened_;
+    std::vector<HKEY> links_; // opened as themselves, deleted first
 };
 
 } // namespace zarnex::test
