@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 ZARNEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-ZARNEX_PACKAGES=(cmake make wine wine64 g++-mingw-w64-x86-64-posix googletest xvfb xauth)
+ZARNEX_PACKAGES=(cmake make wine wine64 g++-mingw-w64-x86-64-posix googletest xvfb xauth fonts-wine nsis nsis-doc wixl)
 
 # Installs the Debian packages that are not there yet (through sudo when not root).
 zarnex_install() {
