@@ -47,8 +47,8 @@ def main():
             print(f'rows     {count} appended: {us:.2f} us/row')
         perkey = (scan / keys) / (regedit / exported)
         rowus = s['rows'].get(100000, float('nan'))
-        print(f'scan/floor={scan / floor:.2f} perkey/regedit={perkey:.2f} rowus={rowus:.1f} keys={keys} '
-              f'values={values} listed={listed} peakMB={peak:.1f}')
+        print(f'scan/floor={scan / floor:.2f} perkey/regedit={perkey:.2f} scan/regedit={scan / regedit:.2f} '
+              f'rowus={rowus:.1f} keys={keys} values={values} listed={listed} peakMB={peak:.1f}')
 
 
 if __name__ == '__main__':
