@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 ZARNEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-ZARNEX_PACKAGES=(cmake make wine wine64 g++-mingw-w64-x86-64-posix googletest xvfb xauth fonts-wine nsis nsis-doc wixl)
+ZARNEX_PACKAGES=(cmake make wine wine64 g++-mingw-w64-x86-64-posix googletest xvfb xauth fonts-wine nsis nsis-doc wixl zip unzip)
 
 # Installs the Debian packages that are not there yet (through sudo when not root).
 zarnex_install() {
@@ -38,4 +38,27 @@ zarnex_boot_prefix() {
         wineboot -i </dev/null >/dev/null 2>&1
         wineserver -w
     fi
+}
+
+# The version of the build (CMake's project version, which the version resource takes).
+zarnex_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$ZARNEX_ROOT/build/CMakeCache.txt"
+}
+
+# Builds the portable zip and the installer of the built program into $1:
+# zarnex-<version>-win64.zip and zarnex-<version>-setup.exe. $2 names another version
+# (the tests build an "older" installer of the same files).
+zarnex_package() {
+    local out version=${2:-$(zarnex_version)}
+    out=$(realpath -m "$1")
+    local stage="$out/stage-$version"
+    rm -rf "$stage"
+    mkdir -p "$stage/Zarnex/Language"
+    cp "$ZARNEX_ROOT"/build/{zarnex.exe,README.txt,LICENSE.txt} "$stage/Zarnex/"
+    cp "$ZARNEX_ROOT"/res/Language/*.lng "$stage/Zarnex/Language/"
+    rm -f "$out/zarnex-$version-win64.zip"
+    (cd "$stage" && zip -q -r -X "$out/zarnex-$version-win64.zip" Zarnex)
+    makensis -V2 -DVERSION="$version" -DFILES="$stage/Zarnex" -DICON="$ZARNEX_ROOT/res/pictures/zarnex.ico" \
+        -DOUTFILE="$out/zarnex-$version-setup.exe" "$ZARNEX_ROOT/res/installer/zarnex.nsi" >&2
+    rm -rf "$stage"
 }
