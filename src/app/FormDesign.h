@@ -87,4 +87,7 @@ inline constexpr int kStatusBarHeight = 255;
 // Containers come before what they hold.
 [[nodiscard]] std::span<const ControlDesign> FormDesign() noexcept;
 
+// The design of one control; the window's own (all zero) for an id the table lacks.
+[[nodiscard]] const ControlDesign& DesignOf(int id) noexcept;
+
 } // namespace zarnex

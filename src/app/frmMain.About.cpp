@@ -5,6 +5,9 @@
 #include "app/ProgramInfo.h"
 #include "app/Settings.h"
 #include "win/Text.h"
+#include "win/Twips.h"
+
+#include <algorithm>
 
 #include <shellapi.h>
 
@@ -71,8 +74,37 @@ void frmMain::FillAbout()
     const std::string email = ini_.GetValue("Localizator", "Email");
     SetWindowTextUtf8(Control(ControlId::kLblEmailc + 1), email);
     // No mailbox of our own is invented: the author's link carries the address the
-    // language file gives.
-    SetWindowTextUtf8(Control(ControlId::kLblEmail), "E-mail: " + AddressAfterLeadIn(email));
+    // language file gives. A link without an address is not shown at all.
+    const std::string address = AddressAfterLeadIn(email);
+    SetWindowTextUtf8(Control(ControlId::kLblEmail), "E-mail: " + address);
+    for (const int link : {ControlId::kLblEmail, ControlId::kLblEmailc + 1})
+        ::ShowWindow(Control(link), address.empty() ? SW_HIDE : SW_SHOWNA);
+
+    // Each row's texts follow one another, however long a translation makes them.
+    LayOutRow({ControlId::kLblpinf0, ControlId::kLblEmail});
+    LayOutRow({ControlId::kLblpinfc1, ControlId::kLblLocName, ControlId::kLblEmailc + 1});
+}
+
+void frmMain::LayOutRow(std::initializer_list<int> ids)
+{
+    // A label keeps its designed place unless the text before it reaches into it.
+    constexpr int kGap = 8; // pixels between two texts of a row
+    const HWND parent = ::GetParent(Control(*ids.begin()));
+    RECT area{};
+    ::GetClientRect(parent, &area);
+    int x = 0;
+    for (const int id : ids) {
+        const HWND label = Control(id);
+        RECT r{};
+        ::GetWindowRect(label, &r);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        const int designed = TwipsToPixels(DesignOf(id).left);
+        const int left = std::max(designed, x);
+        const int width = std::max<int>(0, std::min<int>(TextExtent(label).cx + 2, area.right - left));
+        ::SetWindowPos(label, nullptr, left, r.top, width, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if ((::GetWindowLongW(label, GWL_STYLE) & WS_VISIBLE) && ::GetWindowTextLengthW(label) > 0)
+            x = left + width + kGap;
+    }
 }
 
 void frmMain::OpenLink(int id)
@@ -90,6 +122,8 @@ void frmMain::OpenLink(int id)
     } else {
         return;
     }
+    if (address == "mailto:")
+        return; // no address to write to
     if (linkOpener_)
         linkOpener_(address, folder);
 }

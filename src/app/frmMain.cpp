@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "app/DesignFonts.h"
 #include "app/ListColumns.h"
 #include "app/MaxMinClose.h"
 #include "app/ProgramInfo.h"
@@ -21,26 +22,10 @@ namespace {
 constexpr char kClassName[] = "ZarnexMain";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
                                WS_CLIPCHILDREN;
-constexpr BYTE kCyrillicCharset = 204;
 
-constexpr std::array<const char*, 4> kColumnHeadings = {"Reg Key", "Sub Key", "Value Name", "Value"};
+constexpr std::array<const char*, 4> kColumnHeadings = {"Root Key", "Key", "Value Name", "Value"};
 constexpr COLORREF kListTextColour = RGB(0, 15, 145);
 constexpr long kAnimationResource = 151; // the AVI clip in shell32.dll
-
-struct FontSpec {
-    const char* face;
-    double points;
-    int weight;
-};
-
-// Indexed by FontDesign.
-constexpr std::array<FontSpec, 5> kFonts = {{
-    {"MS Sans Serif", 8.25, FW_NORMAL},
-    {"MS Sans Serif", 8.25, FW_BOLD},
-    {"Arial", 8.25, FW_BOLD},
-    {"Arial", 9.75, FW_BOLD},
-    {"Verdana", 8.25, FW_NORMAL},
-}};
 
 RECT TwipsRect(int left, int top, int width, int height) noexcept
 {
@@ -73,12 +58,8 @@ bool frmMain::Create(int nCmdShow)
 
     if (programFolder_.empty())
         programFolder_ = zarnex::ProgramFolder();
-    for (size_t i = 0; i < kFonts.size(); ++i) {
-        const int height = -TwipsToPixels(kFonts[i].points * 20.0);
-        fonts_[i].reset(::CreateFontA(height, 0, 0, 0, kFonts[i].weight, FALSE, FALSE, FALSE, kCyrillicCharset,
-                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                      DEFAULT_PITCH | FF_DONTCARE, kFonts[i].face));
-    }
+    for (size_t i = 0; i < fonts_.size(); ++i)
+        fonts_[i] = CreateDesignFont(static_cast<FontDesign>(i), ScreenDpi());
 
     const HINSTANCE instance = ::GetModuleHandleA(nullptr);
     const HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDI_ZARNEX));

@@ -115,6 +115,7 @@ private:
     void OpenTip();
     bool OnListNotify(const NMHDR& header, LRESULT* result);
     void FillAbout();
+    void LayOutRow(std::initializer_list<int> ids);
     void OpenLink(int id);
     [[nodiscard]] std::string LanguageFilePath();
     void ShowIdleAnimation();

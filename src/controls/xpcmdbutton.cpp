@@ -18,6 +18,7 @@ constexpr int kCellWidth = 18;
 constexpr UINT kHoverInterval = 10; // ms
 constexpr COLORREF kCaptionColour = RGB(0, 0, 0);
 constexpr COLORREF kDisabledCaptionColour = RGB(161, 161, 146);
+constexpr int kFocusInset = 3; // the focus mark lies just inside the border
 
 // The nine pieces of a cell: corners at full size, edges stretched one way, the
 // centre both ways. W and H are the surface's size, V = H - 6.
@@ -77,10 +78,9 @@ std::string xpcmdbutton::Caption() const
 
 void xpcmdbutton::Caption(const std::string& vData)
 {
-    caption_ = Widen(vData);
-    ::SetWindowTextW(hwnd_, caption_.c_str());
-    // As a resize does: repaint and centre the caption anew.
-    PaintResting();
+    // The window text is the caption, for screen readers and for the dialog manager's
+    // access keys; WM_SETTEXT keeps the drawn caption the same.
+    ::SetWindowTextW(hwnd_, Widen(vData).c_str());
 }
 
 bool xpcmdbutton::Enabled() const noexcept
@@ -159,16 +159,24 @@ void xpcmdbutton::Paint(HDC dc)
     const SIZE size = ClientSize();
     if (surfaceDc_)
         ::BitBlt(dc, 0, 0, size.cx, size.cy, surfaceDc_.get(), 0, 0, SRCCOPY);
-    // The caption lies on top of every look, centred.
+    // The caption lies on top of every look, centred; "&" marks its access key,
+    // which is drawn underlined.
     const HGDIOBJ oldFont = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
-    SIZE text{};
-    ::GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text);
+    RECT text{0, 0, 0, 0};
+    ::DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE | DT_CALCRECT);
+    const int left = static_cast<int>(std::lround((size.cx - text.right) / 2.0));
+    const int top = static_cast<int>(std::lround((size.cy - text.bottom) / 2.0));
+    ::OffsetRect(&text, left, top);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, Enabled() ? kCaptionColour : kDisabledCaptionColour);
-    ::TextOutW(dc, static_cast<int>(std::lround((size.cx - text.cx) / 2.0)),
-               static_cast<int>(std::lround((size.cy - text.cy) / 2.0)), caption_.c_str(),
-               static_cast<int>(caption_.size()));
+    ::DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE | DT_NOCLIP);
     ::SelectObject(dc, oldFont);
+    // The keyboard's place: a dotted mark inside the border.
+    if (::GetFocus() == hwnd_) {
+        RECT mark{kFocusInset, kFocusInset, size.cx - kFocusInset, size.cy - kFocusInset};
+        ::SetTextColor(dc, RGB(0, 0, 0));
+        ::DrawFocusRect(dc, &mark);
+    }
 }
 
 void xpcmdbutton::HoverCheck()
@@ -228,13 +236,18 @@ void xpcmdbutton::OnMouse(UINT message, WPARAM wParam, LPARAM lParam)
         PaintResting();
         // The host hears the click once the button shows its resting look.
         if (click)
-            ::SendMessageA(::GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hwnd_), BN_CLICKED),
-                           reinterpret_cast<LPARAM>(hwnd_));
+            Click();
         break;
     }
     default:
         break;
     }
+}
+
+void xpcmdbutton::Click()
+{
+    ::SendMessageA(::GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hwnd_), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(hwnd_));
 }
 
 LRESULT xpcmdbutton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -288,8 +301,29 @@ LRESULT xpcmdbutton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (events_.KeyPress)
             events_.KeyPress(static_cast<short>(wParam));
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_BUTTON | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+        // Enter comes to the button as a key, as Space does: neither clicks it.
+        const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = keyMessage != nullptr && keyMessage->message == WM_KEYDOWN && keyMessage->wParam == VK_RETURN;
+        return DLGC_BUTTON | DLGC_WANTCHARS | (enter ? DLGC_WANTMESSAGE : 0);
+    }
+    case BM_CLICK:
+        // The access key in the caption, delivered by the dialog manager.
+        Click();
+        return 0;
+    case WM_SETTEXT: {
+        const LRESULT result = DefaultProc(message, wParam, lParam);
+        const int length = ::GetWindowTextLengthW(hwnd_);
+        caption_.assign(static_cast<size_t>(length) + 1, L'\0');
+        caption_.resize(static_cast<size_t>(::GetWindowTextW(hwnd_, caption_.data(), length + 1)));
+        // As a resize does: repaint and centre the caption anew.
+        PaintResting();
+        return result;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        ::InvalidateRect(hwnd_, nullptr, FALSE);
+        return 0;
     case WM_ENABLE:
         PaintResting();
         return 0;

@@ -4,7 +4,9 @@
 // highlighted) stretched over the whole surface so that its 3-pixel border keeps its
 // thickness, with the caption centred on top. It follows the mouse to show the hot
 // and pressed looks, and finds the mouse gone by polling the cursor every 10 ms.
-// A click is reported to the parent as WM_COMMAND with BN_CLICKED.
+// A click is reported to the parent as WM_COMMAND with BN_CLICKED; so is the access
+// key marked by "&" in the caption (the dialog manager sends BM_CLICK). Space and
+// Enter raise only the key events. The window text is the caption.
 
 #include "win/BaseWindow.h"
 #include "win/UniqueHandle.h"
@@ -48,6 +50,7 @@ public:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    void Click();
     void PaintCell(short cell);
     void PaintResting();
     void HoverCheck();

@@ -11,20 +11,14 @@ namespace {
 
 namespace Id = ControlId;
 
-struct Caption {
-    const char* section;
-    const char* key;
-    int control; // a control id, or -1 - column for the results list's column headings
-};
-
 constexpr int Column(int index)
 {
-    return -1 - index;
+    return kColumnHeading - index;
 }
 
 // In the order they are applied. Key 15 labels the counter frame right after key
 // 14, so that frame shows key 15's text.
-constexpr auto kCaptions = std::to_array<Caption>({
+constexpr auto kCaptions = std::to_array<LanguageCaption>({
     {"Main", "0", Id::kCmdClean + 0},     {"Main", "1", Id::kCmdClean + 1},   {"Main", "2", Id::kCmdClean + 2},
     {"Main", "3", Id::kCmdClean + 7},     {"Main", "4", Id::kCmdClean + 3},   {"Main", "5", Id::kCmdClean + 4},
     {"Main", "6", Id::kCmdClean + 6},     {"Main", "7", Id::kCmdClean + 5},   {"Main", "8", Id::kXpf + 4},
@@ -37,9 +31,17 @@ constexpr auto kCaptions = std::to_array<Caption>({
     {"Main", "33", Id::kXpf + 8},         {"Localizator", "Name", Id::kLblLocName},
     {"Localizator", "Email", Id::kLblEmailc + 1},                             {"Main", "34", Id::kCmdBackup + 2},
     {"Main", "29", Column(0)},            {"Main", "30", Column(1)},          {"Main", "31", Column(2)},
+    {"Main", "42", Column(3), true},      {"Main", "43", Id::kLblpinf0, true},
+    {"Main", "44", Id::kLblpinfc1, true}, {"Main", "45", Id::kLblWWW + 0, true},
+    {"Main", "46", Id::kXpf + 9, true},   {"Main", "47", Id::kLblpinf2_1, true},
 });
 
 } // namespace
+
+std::span<const LanguageCaption> LanguageCaptions() noexcept
+{
+    return kCaptions;
+}
 
 cLang::cLang(std::string programFolder, cLangTarget& target)
     : programFolder_(std::move(programFolder)), target_(target)
@@ -49,10 +51,12 @@ cLang::cLang(std::string programFolder, cLangTarget& target)
 void cLang::LoadLanguage(const std::string& FileName)
 {
     ini_.INIFile(programFolder_ + Settings::kLanguageFileTail + FileName);
-    for (const Caption& caption : kCaptions) {
+    for (const LanguageCaption& caption : kCaptions) {
         const std::string text = ini_.GetValue(caption.section, caption.key);
-        if (caption.control < 0)
-            target_.SetColumnHeading(-1 - caption.control, text);
+        if (caption.added && text.empty())
+            continue;
+        if (caption.control <= kColumnHeading)
+            target_.SetColumnHeading(kColumnHeading - caption.control, text);
         else
             target_.SetCaption(caption.control, text);
     }

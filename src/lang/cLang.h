@@ -3,6 +3,7 @@
 
 #include "lang/cINI.h"
 
+#include <span>
 #include <string>
 
 namespace zarnex {
@@ -17,12 +18,27 @@ protected:
     ~cLangTarget() = default;
 };
 
+// One text of a language file and the control it labels.
+struct LanguageCaption {
+    const char* section;
+    const char* key;
+    int control; // a control id, or kColumnHeading - n for the heading of the results list's column n
+    // Keys added after the first language files: a file without one keeps the
+    // control's design text.
+    bool added = false;
+};
+inline constexpr int kColumnHeading = -1;
+
+// Every text a language load applies, in the order it applies them.
+[[nodiscard]] std::span<const LanguageCaption> LanguageCaptions() noexcept;
+
 class cLang {
 public:
     cLang(std::string programFolder, cLangTarget& target);
 
     // FileName is the language file's bare name inside the Language folder. Every
-    // text is set as read, the empty text included.
+    // text is set as read, the empty text included, except that a file without one
+    // of the added keys leaves that control's design text.
     void LoadLanguage(const std::string& FileName);
 
 private:

@@ -8,6 +8,11 @@ namespace {
 
 void Dispatch(MSG& message) noexcept
 {
+    // The dialog manager gives every window the keyboard of a dialog: Tab and
+    // Shift+Tab through its controls, and the access keys of their captions.
+    if (message.hwnd != nullptr)
+        if (const HWND window = ::GetAncestor(message.hwnd, GA_ROOT); window && ::IsDialogMessageA(window, &message))
+            return;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
 }

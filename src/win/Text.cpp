@@ -26,6 +26,20 @@ std::string Narrow(std::wstring_view wide)
     return utf8;
 }
 
+SIZE TextExtent(HWND control)
+{
+    const std::wstring text = Widen(WindowText(control));
+    SIZE size{0, 0};
+    const HDC dc = ::GetDC(control);
+    if (dc == nullptr)
+        return size;
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return size;
+}
+
 std::string WindowText(HWND hwnd)
 {
     const HWND window = hwnd;

@@ -16,6 +16,9 @@ namespace zarnex {
 [[nodiscard]] std::string WindowText(HWND hwnd);
 void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 
+// The size of a control's text in the control's own font, in pixels.
+[[nodiscard]] SIZE TextExtent(HWND control);
+
 // The system's description of an error code, as UTF-8.
 [[nodiscard]] std::string SystemErrorText(unsigned long error);
 

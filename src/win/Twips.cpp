@@ -6,8 +6,6 @@
 
 namespace zarnex {
 
-namespace {
-
 int ScreenDpi() noexcept
 {
     static const int dpi = [] {
@@ -20,11 +18,14 @@ int ScreenDpi() noexcept
     return dpi;
 }
 
-} // namespace
-
 int TwipsToPixels(double twips) noexcept
 {
-    return static_cast<int>(std::lround(twips * ScreenDpi() / kTwipsPerInch));
+    return TwipsToPixels(twips, ScreenDpi());
+}
+
+int TwipsToPixels(double twips, int dpi) noexcept
+{
+    return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
 }
 
 double PixelsToTwips(int pixels) noexcept

@@ -66,13 +66,48 @@ TEST_F(AboutTest, LinksOpenTheReadmeAndTheTranslatorsAddress)
                       }));
 }
 
-TEST_F(AboutTest, AShortEmailTextGivesAnEmptyAddress)
+TEST_F(AboutTest, AnEmailTextWithoutAnAddressShowsNoLink)
 {
-    UseLanguage("Email=E-mail\r\n");
-    ClickCommand(7);
-    Click(ControlId::kLblEmailc + 1);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, "mailto:");
+    for (const char* email : {"Email=E-mail: \r\n", "Email=E-mail\r\n", ""}) {
+        SCOPED_TRACE(email);
+        UseLanguage(email);
+        ClickCommand(7);
+        for (const int link : {ControlId::kLblEmail, ControlId::kLblEmailc + 1}) {
+            EXPECT_FALSE(::IsWindowVisible(window.Control(link))) << link;
+            Click(link);
+        }
+        EXPECT_TRUE(opened.empty()); // no empty "mailto:"
+    }
+}
+
+TEST_F(AboutTest, TheTranslatorsNameStartsAfterItsLabelAtAnyLength)
+{
+    // Where a control lies within the panel, in pixels.
+    const auto place = [this](int id) {
+        RECT r{};
+        ::GetWindowRect(window.Control(id), &r);
+        ::MapWindowPoints(nullptr, window.Control(ControlId::kXpf + 3), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    const std::string longLabel = "[Main]\r\n44=Localisation and proofreading of this translation:\r\n";
+    for (const std::string& file :
+         {std::string("[Localizator]\r\nName=Ann\r\nEmail=E-mail: ann@example.org\r\n"),
+          std::string("[Localizator]\r\nName=Anna-Maria Lee-Konstantinopoulou and friends\r\nEmail=E-mail: a@b.c\r\n"),
+          longLabel + "[Localizator]\r\nName=Ann\r\nEmail=E-mail: ann@example.org\r\n"}) {
+        SCOPED_TRACE(file);
+        std::ofstream(program->Path() + "\\Language\\Row.lng") << file;
+        ClickCommand(2);
+        Choose(ControlId::kLangCombo, "Row.lng");
+        Click(ControlId::kCmdLang);
+        ClickCommand(7);
+        const RECT label = place(ControlId::kLblpinfc1);
+        const RECT name = place(ControlId::kLblLocName);
+        const RECT email = place(ControlId::kLblEmailc + 1);
+        EXPECT_GE(label.right - label.left, TextExtent(window.Control(ControlId::kLblpinfc1)).cx);
+        EXPECT_GT(name.left, label.right);
+        EXPECT_GE(name.right - name.left, TextExtent(window.Control(ControlId::kLblLocName)).cx);
+        EXPECT_GT(email.left, name.right);
+    }
 }
 
 } // namespace

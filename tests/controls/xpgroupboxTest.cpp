@@ -57,8 +57,9 @@ TEST_F(xpgroupboxTest, TheInfoFrameHasItsLinesWhereTheTitleSaysSo)
 
     for (int x = 3; x <= W - 4; ++x) {
         const bool underTitle = x >= title.left && x < title.right;
-        if (!underTitle)
+        if (!underTitle) {
             EXPECT_EQ(p[6][x], kLine) << "top line at x " << x;
+        }
         EXPECT_EQ(p[H - 1][x], kLine) << "bottom line at x " << x;
     }
     for (int y = 9; y <= 37; ++y) {

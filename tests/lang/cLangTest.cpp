@@ -53,16 +53,17 @@ TEST_F(LanguageTest, StartUpAppliesEnglish)
         const char* text;
     };
     const Case cases[] = {
-        {ControlId::kCmdClean + 0, "Start Clean"}, {ControlId::kCmdClean + 5, "Remove Selected"},
-        {ControlId::kXpf + 4, "Menu"},             {ControlId::kXpf + 5, "Info"},
-        {ControlId::kChAutoClean, "Automatic cleanup"}, {ControlId::kLblie, "Invalid entries:"},
-        {ControlId::kCmdBackup + 2, "Delete"},    {ControlId::kLblEmailc + 1, "E-mail: "},
-        // Quoted in the file, so that their trailing blanks survive.
-        {ControlId::kLbl, "BackUp Folder: "},     {ControlId::kLblDisclaimer, "For more information and updates visit   "},
+        {ControlId::kCmdClean + 0, "&Start Scan"}, {ControlId::kCmdClean + 5, "&Remove Selected"},
+        {ControlId::kXpf + 4, "Menu"},              {ControlId::kXpf + 5, "Info"},
+        {ControlId::kChAutoClean, "&Automatic cleanup"}, {ControlId::kLblie, "Invalid entries:"},
+        {ControlId::kCmdBackup + 2, "&Delete"},    {ControlId::kLbl, "Backup folder:"},
+        {ControlId::kLblpinfc1, "Translation:"},   {ControlId::kXpf + 9, "Software Information"},
+        // Quoted in the file, so that its trailing blank survives.
+        {ControlId::kLblEmailc + 1, "E-mail: "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Caption(c.id), c.text) << c.id;
-    EXPECT_EQ(Heading(0), "Reg Key");
+    EXPECT_EQ(Heading(0), "Root Key");
     EXPECT_EQ(Heading(3), "Value");
 }
 
@@ -70,11 +71,12 @@ TEST_F(LanguageTest, ApplyingRussianRelabelsEverythingAndIsRemembered)
 {
     Apply("Russian.lng");
     EXPECT_EQ(StoredLanguage(), "Russian.lng");
-    EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "Начать очистку");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "&Начать поиск");
     EXPECT_EQ(Caption(ControlId::kXpf + 0), "Список очистки");
-    EXPECT_EQ(Caption(ControlId::kChAutoClean), "Автоматическая очистка");
-    EXPECT_EQ(Heading(0), "Раздел");
-    EXPECT_EQ(Heading(3), "Value"); // the fourth heading keeps its design text
+    EXPECT_EQ(Caption(ControlId::kChAutoClean), "&Автоматическая очистка");
+    EXPECT_EQ(Heading(0), "Корневой раздел");
+    EXPECT_EQ(Heading(3), "Значение");
+    EXPECT_EQ(Caption(ControlId::kXpf + 9), "Сведения о программе");
     EXPECT_EQ(window.Ini().INIFile(), program->Path() + "\\Language\\Russian.lng");
 
     // Texts read when shown come from the new file.
@@ -87,8 +89,8 @@ TEST_F(LanguageTest, ApplyingRussianRelabelsEverythingAndIsRemembered)
     ClickCommand(2);
     EXPECT_EQ(Chosen(ControlId::kLangCombo), "Russian.lng");
     Apply("English.lng");
-    EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "Start Clean");
-    EXPECT_EQ(Heading(0), "Reg Key");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "&Start Scan");
+    EXPECT_EQ(Heading(0), "Root Key");
 }
 
 TEST_F(LanguageTest, ApplyWithNothingChosenEmptiesTheCaptionsAndTheSetting)
@@ -111,6 +113,11 @@ TEST_F(LanguageTest, AFileMissingKeysLeavesThoseCaptionsEmpty)
     EXPECT_EQ(Caption(ControlId::kXpf + 5), "Counter"); // key 15 labels the counter frame
     EXPECT_EQ(Caption(ControlId::kLblie), "");
     EXPECT_EQ(Heading(2), "");
+    // Texts added to the language files later keep their design texts in a file
+    // made before them.
+    EXPECT_EQ(Heading(3), "Value");
+    EXPECT_EQ(Caption(ControlId::kXpf + 9), "Software Information");
+    EXPECT_EQ(Caption(ControlId::kLblpinfc1), "Translation:");
 }
 
 TEST_F(LanguageTest, TheOptionsPanelChoosesNothingForALanguageItDoesNotHave)
