@@ -349,6 +349,9 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == kShowRowsTimer)
             ShowResults();
         return 0;
+    case WM_GETDLGCODE:
+        // Typed letters are not access keys; Alt and a letter is.
+        return DLGC_WANTCHARS;
     case WM_CLOSE:
         ExitProgram();
         return 0;

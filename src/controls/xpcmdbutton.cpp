@@ -272,6 +272,9 @@ LRESULT xpcmdbutton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::EndPaint(hwnd_, &ps);
         return 0;
     }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

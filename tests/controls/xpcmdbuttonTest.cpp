@@ -188,5 +188,18 @@ TEST_F(xpcmdbuttonTest, ClicksComeFromTheLeftButtonReleasedOverIt)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(xpcmdbuttonTest, TheWindowTextIsTheCaptionBothWays)
+{
+    // What screen readers and the dialog manager read, and what the host may set.
+    char text[64] = {};
+    ::GetWindowTextA(button.Handle(), text, sizeof text);
+    EXPECT_STREQ(text, "Start Clean");
+    ::SetWindowTextA(button.Handle(), "&Stop");
+    EXPECT_EQ(button.Caption(), "&Stop");
+    button.Caption("Go");
+    ::GetWindowTextA(button.Handle(), text, sizeof text);
+    EXPECT_STREQ(text, "Go");
+}
+
 } // namespace
 } // namespace zarnex

@@ -1,0 +1,166 @@
+// The window by keyboard alone: Tab and Shift+Tab through the visible controls in
+// reading order, a focus mark on the XP button that has the focus, access keys that
+// click, Space and Enter that do not.
+
+#include "support/MainWindowFixture.h"
+#include "win/MessagePump.h"
+
+#include <vector>
+
+namespace zarnex {
+namespace {
+
+namespace Id = ControlId;
+using test::RegistrySandbox;
+
+class KeyboardTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ::ShowWindow(window.Handle(), SW_SHOW);
+        ::SetForegroundWindow(window.Handle());
+        ::SetFocus(window.Handle());
+    }
+
+    void TearDown() override { Shift(false); }
+
+    // A key as the keyboard sends it to the control with the focus, handled as the
+    // program's own event loop handles it.
+    void Press(UINT key)
+    {
+        const HWND target = ::GetFocus() ? ::GetFocus() : window.Handle();
+        ::PostMessageA(target, WM_KEYDOWN, key, 1);
+        if (key == VK_SPACE)
+            ::PostMessageA(target, WM_CHAR, ' ', 1);
+        ::PostMessageA(target, WM_KEYUP, key, 0xC0000001);
+        DoEvents();
+    }
+
+    // Alt and a letter.
+    void PressAlt(char letter)
+    {
+        ::PostMessageA(::GetFocus() ? ::GetFocus() : window.Handle(), WM_SYSCHAR, static_cast<WPARAM>(letter),
+                       1 | (1 << 29));
+        DoEvents();
+    }
+
+    static void Shift(bool down)
+    {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = down ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    }
+
+    // The ids of the controls the focus visits, Tab after Tab.
+    std::vector<int> TabStops(size_t count, bool backwards = false)
+    {
+        Shift(backwards);
+        std::vector<int> visited;
+        for (size_t i = 0; i < count; ++i) {
+            Press(VK_TAB);
+            visited.push_back(::GetDlgCtrlID(::GetFocus()));
+        }
+        Shift(false);
+        return visited;
+    }
+};
+
+TEST_F(KeyboardTest, TabMovesThroughTheVisibleControlsInReadingOrder)
+{
+    const std::vector<int> menu = {Id::kCmdClean + 0, Id::kCmdClean + 1, Id::kCmdClean + 2, Id::kCmdClean + 7,
+                                   Id::kCmdClean + 3};
+    std::vector<int> results = menu;
+    results.insert(results.end(), {Id::kCList, Id::kCmdClean + 4, Id::kCmdClean + 6, Id::kCmdClean + 5});
+    std::vector<int> round = results;
+    round.push_back(Id::kCmdClean + 0); // and round again
+    EXPECT_EQ(TabStops(round.size()), round);
+
+    // Shift+Tab goes back the same way, from the first control to the last.
+    const std::vector<int> back(results.rbegin(), results.rend());
+    EXPECT_EQ(TabStops(back.size(), true), back);
+
+    // Another panel: the menu, then that panel's controls.
+    ClickCommand(2);
+    ::SetFocus(window.Handle());
+    std::vector<int> options = menu;
+    options.insert(options.end(), {Id::kChAutoClean, Id::kLangCombo, Id::kCmdLang});
+    EXPECT_EQ(TabStops(options.size()), options);
+}
+
+TEST_F(KeyboardTest, TheButtonWithTheFocusShowsAMark)
+{
+    xpcmdbutton& button = *window.Button(Id::kCmdClean + 1);
+    RECT r{};
+    ::GetClientRect(button.Handle(), &r);
+    // The button as it draws itself, into memory.
+    const auto picture = [&] {
+        const HDC screen = ::GetDC(nullptr);
+        const UniqueMemoryDc dc(::CreateCompatibleDC(screen));
+        const UniqueGdiObject bitmap(::CreateCompatibleBitmap(screen, r.right, r.bottom));
+        ::ReleaseDC(nullptr, screen);
+        const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
+        ::SendMessageA(button.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x)
+                pixels.push_back(::GetPixel(dc.get(), x, y));
+        ::SelectObject(dc.get(), old);
+        return pixels;
+    };
+    const std::vector<COLORREF> resting = picture();
+    TabStops(2); // to the second menu button
+    ASSERT_EQ(::GetFocus(), button.Handle());
+    const std::vector<COLORREF> focused = picture();
+
+    // The mark changes pixels on the line just inside the border, and nowhere else
+    // but on the rectangle it draws.
+    int changed = 0;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            if (resting[static_cast<size_t>(y * r.right + x)] != focused[static_cast<size_t>(y * r.right + x)]) {
+                ++changed;
+                const bool onMark = ((x == 3 || x == r.right - 4) && y >= 3 && y <= r.bottom - 4) ||
+                                    ((y == 3 || y == r.bottom - 4) && x >= 3 && x <= r.right - 4);
+                EXPECT_TRUE(onMark) << x << "," << y;
+            }
+    EXPECT_GT(changed, r.right / 2);
+
+    TabStops(1);
+    EXPECT_EQ(picture(), resting); // the mark leaves with the focus
+}
+
+TEST_F(KeyboardTest, AnAccessKeyClicksItsButton)
+{
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    PressAlt('s'); // "&Start Scan"
+    EXPECT_EQ(messages.size(), 1u); // the end-of-scan message
+    EXPECT_EQ(window.Results().Count(), 1u);
+
+    PressAlt('o'); // "&Options"
+    EXPECT_TRUE(::IsWindowVisible(window.Control(Id::kXpf + 2)));
+    // A typed letter without Alt is no access key.
+    ::SetFocus(window.Handle());
+    ::PostMessageA(window.Handle(), WM_CHAR, 'b', 1);
+    DoEvents();
+    EXPECT_TRUE(::IsWindowVisible(window.Control(Id::kXpf + 2)));
+}
+
+TEST_F(KeyboardTest, SpaceAndEnterOnAFocusedButtonRaiseOnlyTheKeyEvents)
+{
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    xpcmdbutton& start = *window.Button(Id::kCmdClean + 0);
+    std::vector<short> keys;
+    start.On().KeyDown = [&](short keyCode, short) { keys.push_back(keyCode); };
+    TabStops(1);
+    ASSERT_EQ(::GetFocus(), start.Handle());
+    Press(VK_SPACE);
+    Press(VK_RETURN);
+    EXPECT_EQ(keys, (std::vector<short>{VK_SPACE, VK_RETURN}));
+    EXPECT_TRUE(messages.empty()); // no scan ran
+    EXPECT_EQ(window.Results().Count(), 0u);
+}
+
+} // namespace
+} // namespace zarnex
