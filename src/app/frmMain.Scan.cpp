@@ -10,9 +10,21 @@
 #include "win/ScopedFlag.h"
 #include "win/Text.h"
 
+#include <commctrl.h>
+
 #include <cstdlib>
 
 namespace zarnex {
+
+namespace {
+
+// Seconds with one decimal.
+std::string Seconds(unsigned long long milliseconds)
+{
+    return std::to_string(milliseconds / 1000) + "." + std::to_string(milliseconds % 1000 / 100);
+}
+
+} // namespace
 
 void frmMain::RunScan()
 {
@@ -24,6 +36,11 @@ void frmMain::RunScan()
     cList_.Clear();
     paths_ = PathLookup(); // each scan looks at the file system afresh
     scanCaption_ = LangText("22");
+    scanStatus_ = LangText("48", "Scanning (%1 keys so far): %2");
+    keysWalked_ = 0;
+    walkedKey_.clear();
+    scanStartedAt_ = ::GetTickCount64();
+    ShowStatus({});
     SetWindowTextUtf8(Control(ControlId::kLblCount), "0");
     bScanning_ = true;
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
@@ -64,7 +81,10 @@ void frmMain::AddResult(ResultRow row)
 
 void frmMain::ShowResults()
 {
-    // The rows and the count a person can see, a few times a second during a scan.
+    // The rows, the count and how far the walk has come, a few times a second
+    // during a scan.
+    if (searchRunning_ && bScanning_ && keysWalked_ > 0)
+        ShowStatus(FillPlaceholders(scanStatus_, {std::to_string(keysWalked_), walkedKey_}));
     cList_.Flush();
     const std::string count = std::to_string(cList_.Count());
     const HWND counter = Control(ControlId::kLblCount);
@@ -81,10 +101,26 @@ void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, 
     AddResult(std::move(*row));
 }
 
-void frmMain::SearchFinished(long /*lReason*/)
+void frmMain::SearchKeyChanged(const std::string& sFullKeyName)
+{
+    ++keysWalked_;
+    walkedKey_ = sFullKeyName; // shown by the next ShowResults
+}
+
+void frmMain::ShowStatus(const std::string& text)
+{
+    ::SendMessageW(Control(ControlId::kStatusBar), SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+}
+
+void frmMain::SearchFinished(long lReason)
 {
     bScanning_ = false;
     ShowResults();
+    const std::string found = std::to_string(cList_.Count());
+    const std::string took = Seconds(::GetTickCount64() - scanStartedAt_);
+    ShowStatus(lReason == cRegSearch::kRunning
+                   ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1"), {found, took})
+                   : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1"), {found, took}));
     if (exiting_)
         return;
     MessageBox(LangText("27"), MB_ICONINFORMATION | MB_OK);
@@ -114,19 +150,24 @@ void frmMain::RemoveSelected()
     }
 
     RegistryRoutines& registry = Registry();
-    size_t removed = 0;
+    size_t next = 0;    // the removal's row
+    size_t removed = 0; // entries deleted
     for (size_t index = 0; index < cList_.Count();) {
         if (!cList_.Row(index).Ticked) {
             ++index;
             continue;
         }
-        removal.Delete(removed++, registry);
+        if (removal.Delete(next++, registry))
+            ++removed;
         // The row leaves the list whether or not the entry was deleted; the next
         // row moves into its place.
         cList_.Remove(index);
         const HWND counter = Control(ControlId::kLblCount);
         SetWindowTextUtf8(counter, std::to_string(std::atol(WindowText(counter).c_str()) - 1));
     }
+    const std::string& undoFile = removal.UndoFile();
+    ShowStatus(FillPlaceholders(LangText("50", "Entries removed: %1. Undo file: %2"),
+                                {std::to_string(removed), undoFile.substr(undoFile.rfind('\\') + 1)}));
 }
 
 void frmMain::YieldToWindow() noexcept

@@ -112,7 +112,7 @@ void frmMain::CreateControls()
         }
     }
 
-    // The status bar docks itself to the bottom edge; nothing writes to it.
+    // The status bar docks itself to the bottom edge; it tells how a scan goes.
     const HWND statusBar = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_,
                                              IdOf(ControlId::kStatusBar), ::GetModuleHandleA(nullptr), nullptr);
     controls_[ControlId::kStatusBar] = statusBar;
@@ -285,6 +285,12 @@ void frmMain::SetColumnHeading(int column, const std::string& text)
 std::string frmMain::LangText(const char* key) const
 {
     return ini_.GetValue("Main", key);
+}
+
+std::string frmMain::LangText(const char* key, std::string_view english) const
+{
+    std::string text = ini_.GetValue("Main", key);
+    return text.empty() ? std::string(english) : text;
 }
 
 int frmMain::MessageBox(const std::string& text, UINT type)

@@ -78,6 +78,8 @@ private:
     void OnCommand(int id, int code);
     RegistryRoutines& Registry();
     [[nodiscard]] std::string LangText(const char* key) const;
+    // A text added to the language files later: English when the file lacks it.
+    [[nodiscard]] std::string LangText(const char* key, std::string_view english) const;
     int MessageBox(const std::string& text, UINT type);
 
     // Panels and commands.
@@ -106,6 +108,8 @@ private:
     void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
                      const std::string& sValue, long lFound) override;
     void SearchFinished(long lReason) override;
+    void SearchKeyChanged(const std::string& sFullKeyName) override;
+    void ShowStatus(const std::string& text);
     void RemoveSelected();
     void AutomaticCleanup();
     void YieldToWindow() noexcept;
@@ -142,6 +146,10 @@ private:
     PathLookup paths_; // what the running scan learnt of the file system
     std::string lblieText_;   // what the counter's caption was last set to
     std::string scanCaption_; // key 22 of the language the running scan shows
+    std::string scanStatus_;  // key 48, likewise
+    std::string walkedKey_;   // the key the running scan is in
+    unsigned long long keysWalked_ = 0;
+    unsigned long long scanStartedAt_ = 0; // GetTickCount64
     UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop

@@ -26,6 +26,22 @@ std::string Narrow(std::wstring_view wide)
     return utf8;
 }
 
+std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values)
+{
+    std::string text;
+    text.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const size_t number = i + 1 < pattern.size() && pattern[i] == '%' ? static_cast<size_t>(pattern[i + 1] - '1') : values.size();
+        if (number < values.size()) {
+            text += values.begin()[number];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
 SIZE TextExtent(HWND control)
 {
     const std::wstring text = Widen(WindowText(control));

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ namespace zarnex {
 // A window's text, read with the wide function and returned as UTF-8.
 [[nodiscard]] std::string WindowText(HWND hwnd);
 void SetWindowTextUtf8(HWND hwnd, std::string_view text);
+
+// The pattern with "%1", "%2", ... replaced by the values, in one pass.
+[[nodiscard]] std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // The size of a control's text in the control's own font, in pixels.
 [[nodiscard]] SIZE TextExtent(HWND control);

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace zarnex {
 namespace {
@@ -432,6 +434,54 @@ TEST_F(ScanTest, NamesInAnyScriptAreListedAndRemovedExactly)
     ClickCommand(5);
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, name));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "kept"));
+}
+
+// What the status bar shows, seen a few times a second while a scan runs.
+std::vector<std::string>* seenStatus = nullptr;
+HWND statusBar = nullptr;
+
+void CALLBACK LookAtStatus(HWND, UINT, UINT_PTR, DWORD)
+{
+    seenStatus->push_back(WindowText(statusBar));
+}
+
+TEST_F(ScanTest, TheStatusBarTellsHowTheScanGoesAndWhatWasRemoved)
+{
+    // Enough keys for the walk to take a few showings of its progress.
+    for (int i = 0; i < 3000; ++i)
+        RegistrySandbox::CreateKey(HKEY_LOCAL_MACHINE, "Software\\Many\\Key" + std::to_string(i));
+    PlantValue("missing", files.Path() + "\\missing.txt");
+    std::vector<std::string> seen;
+    seenStatus = &seen;
+    statusBar = window.Control(ControlId::kStatusBar);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, LookAtStatus);
+    Scan();
+    ::KillTimer(nullptr, timer);
+
+    const auto during = std::find_if(seen.begin(), seen.end(), [](const std::string& text) {
+        return text.rfind("Scanning (", 0) == 0 && text.find(" keys so far): HKEY_") != std::string::npos;
+    });
+    ASSERT_NE(during, seen.end()) << "no progress was shown";
+    EXPECT_GT(std::atol(during->c_str() + std::strlen("Scanning (")), 0);
+
+    const std::string after = WindowText(statusBar);
+    EXPECT_EQ(after.rfind("Scan finished in ", 0), 0u) << after;
+    EXPECT_NE(after.find(" s. Invalid entries found: 1"), std::string::npos) << after;
+
+    ClickCommand(4);
+    ClickCommand(5);
+    const std::string removed = WindowText(statusBar);
+    EXPECT_EQ(removed.rfind("Entries removed: 1. Undo file: Removed(", 0), 0u) << removed;
+    EXPECT_EQ(removed.substr(removed.size() - 4), ".reg");
+}
+
+TEST_F(ScanTest, TheStatusBarSaysWhenAScanWasStopped)
+{
+    PlantValue("missing", files.Path() + "\\missing.txt");
+    ClickLater(ControlId::kCmdClean + 0); // Stop
+    Scan();
+    const std::string stopped = WindowText(window.Control(ControlId::kStatusBar));
+    EXPECT_EQ(stopped.rfind("Scan stopped after ", 0), 0u) << stopped;
 }
 
 class RemovalTest : public ScanTest {};
