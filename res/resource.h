@@ -22,3 +22,21 @@
 #define IDB_TALL 122
 #define IDB_CLOSE 123
 #define IDB_INFO 124
+
+// Each picture drawn at twice its size, for larger text sizes: its number + 1000.
+#define IDB_DOUBLE_SIZE 1000
+#define IDB_SCAN_2X 1110
+#define IDB_BACKUP_2X 1111
+#define IDB_OPTIONS_2X 1112
+#define IDB_ABOUT_2X 1113
+#define IDB_EXIT_2X 1114
+#define IDB_LIST_2X 1115
+#define IDB_FOLDER_2X 1116
+#define IDB_RESTORE_2X 1117
+#define IDB_DELETE_2X 1118
+#define IDB_SHIELD_2X 1119
+#define IDB_BANNER_2X 1120
+#define IDB_GLOBE_2X 1121
+#define IDB_TALL_2X 1122
+#define IDB_CLOSE_2X 1123
+#define IDB_INFO_2X 1124

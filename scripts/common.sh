@@ -38,6 +38,18 @@ zarnex_boot_prefix() {
         wineboot -i </dev/null >/dev/null 2>&1
         wineserver -w
     fi
+    zarnex_wine_fonts
+}
+
+# Wine's own fonts (Debian's fonts-wine: Marlett for the title bar's buttons, Tahoma,
+# MS Sans Serif) where this Wine looks for them: the prefix's Fonts folder. Fonts the
+# prefix already has are left as they are.
+zarnex_wine_fonts() {
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+    [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] || return 0
+    for font in /usr/share/wine/fonts/*; do
+        [ -e "$fonts/${font##*/}" ] || ln -s "$font" "$fonts/${font##*/}"
+    done
 }
 
 # The version of the build (CMake's project version, which the version resource takes).

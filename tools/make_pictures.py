@@ -319,25 +319,28 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     button_strip()
     frame_picture()
+    # Each picture at its size for 96 dpi, and at twice that, from which the window
+    # takes what a larger text size needs (drawn larger, never blown up).
     pictures = {
-        'scan.bmp': scan_picture(32, 32),
-        'backup.bmp': backup_picture(32, 32),
-        'options.bmp': options_picture(42, 36),
-        'about.bmp': about_picture(44, 35),
-        'exit.bmp': exit_picture(32, 32),
-        'list.bmp': list_picture(56, 54),
-        'folder.bmp': folder_picture(16, 16),
-        'restore.bmp': restore_picture(18, 19),
-        'delete.bmp': delete_picture(16, 16),
-        'shield.bmp': shield_picture(49, 57),
-        'banner.bmp': banner_picture(129, 57),
-        'globe.bmp': globe_picture(41, 41),
-        'tall.bmp': tall_picture(60, 104),
-        'close.bmp': close_mark(21, 21),
-        'info.bmp': about_picture(49, 49),
+        'scan': (scan_picture, 32, 32),
+        'backup': (backup_picture, 32, 32),
+        'options': (options_picture, 42, 36),
+        'about': (about_picture, 44, 35),
+        'exit': (exit_picture, 32, 32),
+        'list': (list_picture, 56, 54),
+        'folder': (folder_picture, 16, 16),
+        'restore': (restore_picture, 18, 19),
+        'delete': (delete_picture, 16, 16),
+        'shield': (shield_picture, 49, 57),
+        'banner': (banner_picture, 129, 57),
+        'globe': (globe_picture, 41, 41),
+        'tall': (tall_picture, 60, 104),
+        'close': (close_mark, 21, 21),
+        'info': (about_picture, 49, 49),
     }
-    for name, canvas in pictures.items():
-        write_bmp24(os.path.join(OUT, name), flatten(canvas, WHITE))
+    for name, (draw, w, h) in pictures.items():
+        write_bmp24(os.path.join(OUT, name + '.bmp'), flatten(draw(w, h), WHITE))
+        write_bmp24(os.path.join(OUT, name + '-2x.bmp'), flatten(draw(w * 2, h * 2), WHITE))
     write_icon(os.path.join(OUT, 'zarnex.ico'), [list_picture(32, 32), list_picture(16, 16)])
     write_icon(os.path.join(OUT, 'hand.cur'), [hand_cursor()], hotspot=(12, 1))
 

@@ -10,6 +10,7 @@
 #include "scan/mAVI.h"
 #include "win/ControlLook.h"
 #include "win/MessagePump.h"
+#include "win/Pictures.h"
 #include "win/Text.h"
 #include "win/Twips.h"
 
@@ -187,9 +188,8 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
         // The picture keeps its box: stretched to it (Image2) or centred in it.
         const DWORD fit = design.id == ControlId::kImage2 ? SS_REALSIZECONTROL : SS_CENTERIMAGE;
         const HWND picture = create(0, "STATIC", SS_BITMAP | fit, r.bottom - r.top);
-        const HANDLE bitmap = ::LoadImageA(instance, MAKEINTRESOURCEA(design.picture), IMAGE_BITMAP, 0, 0, 0);
-        pictures_.emplace_back(bitmap);
-        ::SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+        pictures_.push_back(LoadPicture(design.picture, ScreenDpi()));
+        ::SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(pictures_.back().get()));
         ::SetWindowPos(picture, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
         return picture;
     }

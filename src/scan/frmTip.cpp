@@ -2,6 +2,7 @@
 
 #include "lang/cINI.h"
 #include "resource.h"
+#include "win/Pictures.h"
 #include "win/Text.h"
 #include "win/Twips.h"
 
@@ -83,11 +84,9 @@ void frmTip::CreateControls(const std::string& root, const std::string& subKey, 
             TwipsToPixels(part.top), TwipsToPixels(part.width), TwipsToPixels(part.height), hwnd_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), ::GetModuleHandleA(nullptr), nullptr);
         if (part.id == kPicture || part.id == kCloseMark) {
-            const HANDLE bitmap = ::LoadImageA(::GetModuleHandleA(nullptr),
-                                               MAKEINTRESOURCEA(part.id == kPicture ? IDB_INFO : IDB_CLOSE),
-                                               IMAGE_BITMAP, 0, 0, 0);
-            (part.id == kPicture ? picture_ : closePicture_).reset(bitmap);
-            ::SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+            UniqueGdiObject& bitmap = part.id == kPicture ? picture_ : closePicture_;
+            bitmap = LoadPicture(part.id == kPicture ? IDB_INFO : IDB_CLOSE, ScreenDpi());
+            ::SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.get()));
             ::SetWindowPos(control, nullptr, 0, 0, TwipsToPixels(part.width), TwipsToPixels(part.height),
                            SWP_NOMOVE | SWP_NOZORDER);
             if (part.id == kCloseMark)
