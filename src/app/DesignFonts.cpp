@@ -29,11 +29,11 @@ constexpr std::array<FontSpec, 5> kFonts = {{
 
 UniqueGdiObject CreateDesignFont(FontDesign font, int dpi)
 {
-    const FontSpec& spec = kFonts[static_cast<size_t>(font)];
-    const int height = -TwipsToPixels(spec.points * 20.0, dpi);
-    return UniqueGdiObject(::CreateFontA(height, 0, 0, 0, spec.weight, FALSE, FALSE, FALSE, kCyrillicCharset,
+    const FontSpec& wanted = kFonts[static_cast<size_t>(font)];
+    const int height = -TwipsToPixels(wanted.points * 20.0, dpi);
+    return UniqueGdiObject(::CreateFontA(height, 0, 0, 0, wanted.weight, FALSE, FALSE, FALSE, kCyrillicCharset,
                                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                         DEFAULT_PITCH | FF_DONTCARE, spec.face));
+                                         DEFAULT_PITCH | FF_DONTCARE, wanted.face));
 }
 
 } // namespace zarnex

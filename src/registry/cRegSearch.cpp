@@ -126,10 +126,23 @@ void cRegSearch::SearchStartKey(HKEY root)
         Fail(ERROR_OUTOFMEMORY);
         return;
     }
+    const KeyCounts counts = CountsOf(start.get());
     // The start key's own values are compared only when one root was asked for.
     if (rootKey_ != nullptr && (searchFlags_ & (kValueNames | kValueData)))
-        ScanValues(rootName, subKey_, start.get());
-    WalkKeys(root, rootName, subKey_, start.get());
+        ScanValues(rootName, subKey_, start.get(), counts.values);
+    WalkKeys(root, rootName, subKey_, start.get(), counts.subKeys);
+}
+
+// Each enumeration would end with a call that finds nothing, one round trip to the
+// registry's server per key and list; one question answers both counts. A key that
+// cannot tell is enumerated to its end.
+cRegSearch::KeyCounts cRegSearch::CountsOf(HKEY key) noexcept
+{
+    KeyCounts counts;
+    if (::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &counts.subKeys, nullptr, nullptr, &counts.values, nullptr,
+                           nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        counts = KeyCounts{};
+    return counts;
 }
 
 void cRegSearch::Fail(long code) noexcept
@@ -139,7 +152,8 @@ void cRegSearch::Fail(long code) noexcept
 
 // Depth first, pre-order. Each sub key is opened once, below its parent's handle,
 // and that handle serves both its values and its own sub keys.
-void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::string& path, HKEY key) noexcept
+void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::string& path, HKEY key,
+                          DWORD subKeys) noexcept
 {
     if (stopCode_ != kRunning)
         return;
@@ -149,7 +163,7 @@ void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::str
             if (yield_)
                 yield_();
             char name[kNameChars] = {};
-            if (::RegEnumKeyA(key, index, name, kNameChars) != ERROR_SUCCESS)
+            if (index >= subKeys || ::RegEnumKeyA(key, index, name, kNameChars) != ERROR_SUCCESS)
                 break;
 
             subPath = path.empty() ? std::string(name) : path + "\\" + name;
@@ -165,9 +179,9 @@ void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::str
             if (views_ && root == HKEY_USERS && path.empty() && views_->SkipsUserKey(name))
                 continue;
 
-            const UniqueHKey subKey = OpenSubKey(key, name, rootName, subPath);
-            if (subKey)
-                WalkKeys(root, rootName, subPath, subKey.get());
+            const OpenedKey subKey = OpenSubKey(key, name, rootName, subPath);
+            if (subKey.key)
+                WalkKeys(root, rootName, subPath, subKey.key.get(), subKey.counts.subKeys);
         }
     } catch (const std::bad_alloc&) {
         Fail(ERROR_OUTOFMEMORY);
@@ -178,50 +192,49 @@ void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::str
 
 // Opens a sub key and compares its values. When stored keys are visited once, a link
 // is opened as itself first, and followed only when its target is walked nowhere else.
-UniqueHKey cRegSearch::OpenSubKey(HKEY key, const char* name, const std::string& rootName,
-                                  const std::string& subPath)
+cRegSearch::OpenedKey cRegSearch::OpenSubKey(HKEY key, const char* name, const std::string& rootName,
+                                             const std::string& subPath)
 {
     const bool values = (searchFlags_ & (kValueNames | kValueData)) != 0;
-    if (!views_) {
-        UniqueHKey subKey = OpenKey(key, name, KEY_READ);
-        if (subKey && values)
-            ScanValues(rootName, subPath, subKey.get());
-        return subKey;
-    }
-
-    UniqueHKey subKey = OpenKey(key, name, KEY_READ, REG_OPTION_OPEN_LINK);
-    if (!subKey)
+    OpenedKey opened{OpenKey(key, name, KEY_READ, views_ ? REG_OPTION_OPEN_LINK : 0), {}};
+    if (!opened.key)
         return {};
+    opened.counts = CountsOf(opened.key.get());
     std::wstring link;
     if (values) {
-        link = ScanValues(rootName, subPath, subKey.get());
-    } else {
+        link = ScanValues(rootName, subPath, opened.key.get(), opened.counts.values);
+    } else if (views_) {
         unsigned char data[kDataBytes];
         DWORD type = REG_NONE;
         DWORD length = sizeof data;
-        if (::RegQueryValueExW(subKey.get(), L"SymbolicLinkValue", nullptr, &type, data, &length) == ERROR_SUCCESS &&
+        if (::RegQueryValueExW(opened.key.get(), L"SymbolicLinkValue", nullptr, &type, data, &length) ==
+                ERROR_SUCCESS &&
             type == REG_LINK)
             link = LinkTarget(data, length);
     }
     if (link.empty())
-        return subKey;
+        return opened;
     if (!views_->FollowsLink(link))
         return {};
-    subKey = OpenKey(key, name, KEY_READ);
-    if (subKey && values)
-        ScanValues(rootName, subPath, subKey.get());
-    return subKey;
+    opened.key = OpenKey(key, name, KEY_READ);
+    if (!opened.key)
+        return {};
+    opened.counts = CountsOf(opened.key.get());
+    if (values)
+        ScanValues(rootName, subPath, opened.key.get(), opened.counts.values);
+    return opened;
 }
 
-std::wstring cRegSearch::ScanValues(const std::string& rootName, const std::string& path, HKEY key) noexcept
+std::wstring cRegSearch::ScanValues(const std::string& rootName, const std::string& path, HKEY key,
+                                    DWORD values) noexcept
 {
     std::wstring link;
-    if (stopCode_ != kRunning)
+    if (stopCode_ != kRunning || values == 0)
         return link;
     try {
         std::vector<unsigned char> data(kDataBytes, 0);
         // A stop raised by one value's event leaves the rest of the key uncompared.
-        for (DWORD index = 0; stopCode_ == kRunning; ++index) {
+        for (DWORD index = 0; index < values && stopCode_ == kRunning; ++index) {
             char name[kNameChars] = {};
             DWORD nameLength = kNameChars;
             DWORD type = REG_NONE;

@@ -73,11 +73,23 @@ public:
     [[nodiscard]] bool MatchesSearch(std::string_view text) const;
 
 private:
-    void WalkKeys(HKEY root, const std::string& rootName, const std::string& path, HKEY key) noexcept;
-    // Compares the key's values; returns the target of a link key (opened as itself).
-    std::wstring ScanValues(const std::string& rootName, const std::string& path, HKEY key) noexcept;
-    [[nodiscard]] UniqueHKey OpenSubKey(HKEY key, const char* name, const std::string& rootName,
-                                        const std::string& subPath);
+    // How many sub keys and values a key holds; MAXDWORD when it cannot tell.
+    struct KeyCounts {
+        DWORD subKeys = MAXDWORD;
+        DWORD values = MAXDWORD;
+    };
+    struct OpenedKey {
+        UniqueHKey key;
+        KeyCounts counts;
+    };
+    [[nodiscard]] static KeyCounts CountsOf(HKEY key) noexcept;
+
+    void WalkKeys(HKEY root, const std::string& rootName, const std::string& path, HKEY key, DWORD subKeys) noexcept;
+    // Compares the key's first `values` values; returns the target of a link key
+    // (opened as itself).
+    std::wstring ScanValues(const std::string& rootName, const std::string& path, HKEY key, DWORD values) noexcept;
+    [[nodiscard]] OpenedKey OpenSubKey(HKEY key, const char* name, const std::string& rootName,
+                                       const std::string& subPath);
     void SearchStartKey(HKEY root);
     void Fail(long code) noexcept;
 

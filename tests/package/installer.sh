@@ -8,15 +8,8 @@
 #   installer.sh <work folder>      (after the program is built)
 set -euo pipefail
 
-source "$(dirname "$0")/../../scripts/common.sh"
+source "$(dirname "$0")/../support/prefix-test.sh"
 work=$(realpath -m "$1")
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-step() { echo "== $*"; }
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -31,15 +24,7 @@ for file in "zarnex-$version-setup.exe" "zarnex-$version-win64.zip" zarnex-0.9.0
 done
 
 step "booting a prefix of its own"
-# No menu entries for the host's desktop: the Start menu shortcut stays in the prefix.
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
-unset DISPLAY
-wineboot -i </dev/null >/dev/null 2>&1
-wineserver -w
-wineserver -p 2>/dev/null
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wine cmd /c exit </dev/null >/dev/null 2>&1
-drive_c="$WINEPREFIX/drive_c"
+boot_private_prefix "$work/prefix"
 program="$drive_c/Program Files/Zarnex"
 shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zarnex.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarnex'
@@ -144,8 +129,4 @@ wine 'C:\setup.exe' /S </dev/null >/dev/null 2>&1 || fail "the upgrade failed"
 [ -f "$program/zarnex.exe" ] || fail "the upgrade left no program"
 uninstall
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all checks passed"
+finish

@@ -2,6 +2,7 @@
 // real results list, the commands as a click sends them.
 
 #include "registry/CurrentUser.h"
+#include "registry/RootKeys.h"
 #include "support/MainWindowFixture.h"
 
 #include <windows.h>
@@ -36,6 +37,13 @@ protected:
     }
 
     void Scan() { ClickCommand(0); }
+
+    // True when a row names a value of root\key.
+    static bool Lists(const std::vector<std::string>& rows, HKEY root, const std::string& key)
+    {
+        const std::string start = RootKeyName(root) + "|" + key + "|";
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.rfind(start, 0) == 0; });
+    }
 };
 
 TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
@@ -146,23 +154,19 @@ TEST_F(ScanTest, TheUsersOwnVariablesAreExpandedOnlyInTheirOwnKeys)
         bool listed;
     };
     const std::vector<Case> cases = {
-        {HKEY_CURRENT_USER, "Software\\Mine", true},
+        {HKEY_CURRENT_USER, "Software\\App", true},
         {HKEY_USERS, sid + "\\Software\\App", true},
         {HKEY_USERS, sid + "_Classes\\App", true},
         {HKEY_USERS, ".DEFAULT\\Software\\App", false},
         {HKEY_USERS, "S-1-5-21-1-2-3-1001\\Software\\App", false},
-        {HKEY_LOCAL_MACHINE, "Software\\Machine", false},
+        {HKEY_LOCAL_MACHINE, "Software\\App", false},
     };
     for (const Case& c : cases)
         RegistrySandbox::SetString(c.root, c.key, "v", missing, REG_EXPAND_SZ);
     Scan();
     const std::vector<std::string> rows = Rows();
-    for (const Case& c : cases) {
-        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
-            return row.find("|" + c.key + "|") != std::string::npos;
-        });
-        EXPECT_EQ(listed, c.listed) << c.key;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Lists(rows, c.root, c.key), c.listed) << c.key;
 }
 
 TEST_F(ScanTest, ValueNamesAreJudgedInTheListsThatKeepFilesByName)
@@ -240,12 +244,8 @@ TEST_F(ScanTest, WindowsInstallerDataIsNeverListed)
         RegistrySandbox::SetString(c.root, c.key, "v", missing);
     Scan();
     const std::vector<std::string> rows = Rows();
-    for (const Case& c : cases) {
-        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
-            return row.find("|" + c.key + "|") != std::string::npos;
-        });
-        EXPECT_EQ(listed, c.listed) << c.key;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Lists(rows, c.root, c.key), c.listed) << c.key;
 }
 
 // The roots laid out as Windows lays them out: HKEY_CURRENT_USER is a key of

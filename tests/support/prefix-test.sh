@@ -1,0 +1,35 @@
+# Shared by the tests that run as scripts against a Wine prefix of their own. Sourced.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+step() { echo "== $*"; }
+
+# Ends the test: exit code 1 when any check failed.
+finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed" >&2
+        exit 1
+    fi
+    echo "all checks passed"
+}
+
+# Boots a fresh prefix in $1 with a wineserver of its own for the rest of the test,
+# headless, with Wine's services started with nowhere to send output (they keep what
+# they are handed). No menu entries for the host's desktop: Start menu shortcuts
+# stay in the prefix.
+boot_private_prefix() {
+    zarnex_wine_env
+    export WINEPREFIX=$1 WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+    unset DISPLAY
+    rm -rf "$WINEPREFIX"
+    zarnex_boot_prefix
+    wineserver -p 2>/dev/null
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    drive_c="$WINEPREFIX/drive_c"
+}
