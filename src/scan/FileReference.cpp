@@ -51,13 +51,13 @@ std::optional<FileReference> QuotedReference(std::string_view text)
             return std::nullopt;
         file = *icon;
     }
-    return FileReference{std::string(file), {}, {}};
+    return FileReference{file, {}, {}};
 }
 
 std::optional<FileReference> UnquotedReference(std::string_view text)
 {
     if (const std::optional<std::string_view> icon = IconFile(text); icon && IsFilePath(*icon))
-        return FileReference{std::string(*icon), {}, std::string(text)};
+        return FileReference{*icon, {}, text};
 
     // As Windows reads a command line without quotes: the parts ending just before
     // each space, then the whole text; the first that ends in an extension is the
@@ -68,7 +68,7 @@ std::optional<FileReference> UnquotedReference(std::string_view text)
         if (reference.File.empty() && IsFilePath(part))
             reference.File = part;
         else if (part.find_first_of("*?") == std::string_view::npos)
-            reference.Programs.emplace_back(part);
+            reference.Programs.push_back(part);
     }
     if (reference.File.empty()) {
         if (!IsFilePath(text))

@@ -6,20 +6,20 @@
 //   C:\App\readme.txt         a plain path
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace zarnex {
 
+// Parts of the text it was read from, which must outlive it.
 struct FileReference {
     // The file: a drive path whose last element ends in an extension.
-    std::string File;
+    std::string_view File;
     // The other parts of a command line without quotes, each ending just before a
     // space: Windows runs the first of them that is an existing file.
-    std::vector<std::string> Programs;
+    std::vector<std::string_view> Programs;
     // The whole text, when it is not File: whatever exists there makes it valid.
-    std::string Whole;
+    std::string_view Whole;
 };
 
 // Nothing when the text names no file on a drive: a folder, a file name without a

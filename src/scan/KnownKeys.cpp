@@ -2,8 +2,8 @@
 
 #include "registry/CurrentUser.h"
 
+#include <algorithm>
 #include <array>
-#include <vector>
 
 namespace zarnex {
 
@@ -56,17 +56,15 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail) noexcept
     return text.size() >= tail.size() && EqualNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
-std::vector<std::string_view> Components(std::string_view path)
+// The next component of a path, from *start on; *start moves past it.
+std::string_view NextComponent(std::string_view path, size_t* start) noexcept
 {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start < path.size()) {
-        const size_t end = std::min(path.find('\\', start), path.size());
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
+    while (*start < path.size() && path[*start] == '\\')
+        ++*start;
+    const size_t end = std::min(path.find('\\', *start), path.size());
+    const std::string_view component = path.substr(*start, end - *start);
+    *start = end;
+    return component;
 }
 
 bool ComponentMatches(std::string_view component, std::string_view pattern) noexcept
@@ -76,30 +74,27 @@ bool ComponentMatches(std::string_view component, std::string_view pattern) noex
     return EqualNoCase(component, pattern);
 }
 
-bool IsInTree(std::string_view keyPath, std::string_view treePath)
+bool IsInTree(std::string_view keyPath, std::string_view treePath) noexcept
 {
-    const std::vector<std::string_view> key = Components(keyPath);
-    const std::vector<std::string_view> tree = Components(treePath);
-    if (key.size() < tree.size())
-        return false;
-    for (size_t i = 0; i < tree.size(); ++i)
-        if (!ComponentMatches(key[i], tree[i]))
+    size_t inKey = 0;
+    size_t inTree = 0;
+    for (;;) {
+        const std::string_view pattern = NextComponent(treePath, &inTree);
+        if (pattern.empty())
+            return true;
+        if (!ComponentMatches(NextComponent(keyPath, &inKey), pattern))
             return false;
-    return true;
+    }
 }
 
 } // namespace
 
 bool IsInstallerData(std::string_view rootName, std::string_view keyPath) noexcept
 {
-    try {
-        for (const KeyTree& tree : kInstallerData)
-            if (tree.root == rootName && IsInTree(keyPath, tree.path))
-                return true;
-        return false;
-    } catch (...) {
-        return true; // not knowing, the key is left alone
-    }
+    for (const KeyTree& tree : kInstallerData)
+        if (tree.root == rootName && IsInTree(keyPath, tree.path))
+            return true;
+    return false;
 }
 
 bool KeepsFilesByName(std::string_view keyPath) noexcept

@@ -8,7 +8,7 @@ namespace zarnex {
 
 namespace {
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() &&
            ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.data(), static_cast<int>(prefix.size()),
@@ -17,7 +17,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 
 // Where a 32-bit program finds what it names in "%windir%\System32"; empty for
 // other paths.
-std::string Wow64Path(const std::string& path)
+std::string Wow64Path(std::string_view path)
 {
     char windows[MAX_PATH] = {};
     const UINT length = ::GetWindowsDirectoryA(windows, MAX_PATH);
@@ -26,7 +26,7 @@ std::string Wow64Path(const std::string& path)
     const std::string system32 = std::string(windows) + "\\System32\\";
     if (!StartsWithNoCase(path, system32))
         return {};
-    return std::string(windows) + "\\SysWOW64\\" + path.substr(system32.size());
+    return std::string(windows) + "\\SysWOW64\\" + std::string(path.substr(system32.size()));
 }
 
 // True when the reference names a file that is surely missing.
@@ -40,7 +40,7 @@ bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathL
         if (const std::string other = Wow64Path(reference.File); !other.empty())
             if (lookup.StateOf(other) != PathState::Missing)
                 return false;
-    for (const std::string& program : reference.Programs)
+    for (const std::string_view program : reference.Programs)
         if (lookup.IsFile(program) || lookup.StateOf(program) == PathState::Unknown)
             return false;
     return reference.Whole.empty() || lookup.StateOf(reference.Whole) == PathState::Missing;
@@ -53,6 +53,10 @@ bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLook
     // Every text that names a drive path holds a backslash; most texts hold none.
     if (text.find('\\') == std::string::npos)
         return false;
+    if (text.find('%') == std::string::npos) {
+        const std::optional<FileReference> reference = ReadFileReference(text);
+        return reference && NamesMissing(*reference, scope, lookup);
+    }
     const std::optional<std::vector<std::string>> expanded = ExpandVariables(text, scope);
     if (!expanded)
         return false;

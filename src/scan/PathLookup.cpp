@@ -18,12 +18,13 @@ bool IsPlainMissing(DWORD error) noexcept
 
 } // namespace
 
-const PathLookup::Answer& PathLookup::Find(const std::string& sPath)
+const PathLookup::Answer& PathLookup::Find(std::string_view view)
 {
-    if (const auto found = answers_.find(sPath); found != answers_.end())
+    if (const auto found = answers_.find(view); found != answers_.end())
         return found->second;
     if (answers_.size() >= kRememberedPaths)
         answers_.clear();
+    std::string sPath(view);
 
     Answer answer{PathState::Missing, false};
     if (sPath.find_first_of("*?") == std::string::npos) {
@@ -49,21 +50,21 @@ const PathLookup::Answer& PathLookup::Find(const std::string& sPath)
             } while (::FindNextFileA(search.get(), &found));
         }
     }
-    return answers_.emplace(sPath, answer).first->second;
+    return answers_.emplace(std::move(sPath), answer).first->second;
 }
 
-PathState PathLookup::StateOf(const std::string& sPath)
+PathState PathLookup::StateOf(std::string_view sPath)
 {
     return Find(sPath).state;
 }
 
-bool PathLookup::IsFile(const std::string& sPath)
+bool PathLookup::IsFile(std::string_view sPath)
 {
     const Answer& answer = Find(sPath);
     return answer.state == PathState::Exists && !answer.folder;
 }
 
-bool PathLookup::OnLocalFixedDrive(const std::string& sPath)
+bool PathLookup::OnLocalFixedDrive(std::string_view sPath)
 {
     if (sPath.size() < 3 || sPath[1] != ':' || sPath[2] != '\\')
         return false;

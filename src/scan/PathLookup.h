@@ -4,7 +4,9 @@
 // programs); what it remembers is bounded.
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace zarnex {
@@ -17,22 +19,27 @@ enum class PathState {
 
 class PathLookup {
 public:
-    [[nodiscard]] PathState StateOf(const std::string& sPath);
+    [[nodiscard]] PathState StateOf(std::string_view sPath);
     // True when the path names an existing file (not a folder).
-    [[nodiscard]] bool IsFile(const std::string& sPath);
+    [[nodiscard]] bool IsFile(std::string_view sPath);
     // True when the path ("X:\...") lies on a local fixed drive that is there now.
     // Removable, optical, network and RAM drives, and letters no drive has, are not:
     // what lies there cannot be seen.
-    [[nodiscard]] bool OnLocalFixedDrive(const std::string& sPath);
+    [[nodiscard]] bool OnLocalFixedDrive(std::string_view sPath);
 
 private:
     struct Answer {
         PathState state;
         bool folder;
     };
-    const Answer& Find(const std::string& sPath);
+    const Answer& Find(std::string_view sPath);
 
-    std::unordered_map<std::string, Answer> answers_;
+    // Looked up by view: a path already known costs no copy.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+    };
+    std::unordered_map<std::string, Answer, Hash, std::equal_to<>> answers_;
     std::array<signed char, 26> fixedDrives_{}; // by letter: 0 not asked yet, 1 fixed, -1 not
 };
 
