@@ -1,6 +1,7 @@
 #include "scan/KnownKeys.h"
 
 #include "registry/CurrentUser.h"
+#include "win/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -38,22 +39,9 @@ constexpr std::array<std::string_view, 4> kFilesByName = {
 
 constexpr std::array<std::string_view, 2> kMuiCacheProperties = {".FriendlyAppName", ".ApplicationCompany"};
 
-bool EqualNoCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 bool EndsWithNoCase(std::string_view text, std::string_view tail) noexcept
 {
-    return text.size() >= tail.size() && EqualNoCase(text.substr(text.size() - tail.size()), tail);
+    return text.size() >= tail.size() && EqualIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail);
 }
 
 // The next component of a path, from *start on; *start moves past it.
@@ -71,7 +59,7 @@ bool ComponentMatches(std::string_view component, std::string_view pattern) noex
 {
     if (!pattern.empty() && pattern.front() == '*')
         return EndsWithNoCase(component, pattern.substr(1));
-    return EqualNoCase(component, pattern);
+    return EqualIgnoringAsciiCase(component, pattern);
 }
 
 bool IsInTree(std::string_view keyPath, std::string_view treePath) noexcept
@@ -119,7 +107,7 @@ bool IsWow64KeyPath(std::string_view keyPath) noexcept
     size_t start = 0;
     while (start <= keyPath.size()) {
         const size_t end = std::min(keyPath.find('\\', start), keyPath.size());
-        if (EqualNoCase(keyPath.substr(start, end - start), "Wow6432Node"))
+        if (EqualIgnoringAsciiCase(keyPath.substr(start, end - start), "Wow6432Node"))
             return true;
         start = end + 1;
     }
@@ -132,8 +120,11 @@ bool IsCurrentUserKey(std::string_view rootName, std::string_view keyPath)
         return true;
     if (rootName != "HKEY_USERS" || CurrentUserSid().empty())
         return false;
+    // The account's own key, or its classes key ("<SID>_Classes").
     const std::string_view account = keyPath.substr(0, keyPath.find('\\'));
-    return EqualNoCase(account, CurrentUserSid()) || EqualNoCase(account, CurrentUserSid() + "_Classes");
+    const std::string_view sid = CurrentUserSid();
+    return account.size() >= sid.size() && EqualIgnoringAsciiCase(account.substr(0, sid.size()), sid) &&
+           (account.size() == sid.size() || EqualIgnoringAsciiCase(account.substr(sid.size()), "_Classes"));
 }
 
 ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath)

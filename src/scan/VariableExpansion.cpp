@@ -1,5 +1,7 @@
 #include "scan/VariableExpansion.h"
 
+#include "win/Text.h"
+
 #include <windows.h>
 
 #include <array>
@@ -29,21 +31,11 @@ constexpr std::array<Wow64Variable, 2> kWow64Variables = {{
     {"CommonProgramFiles", "CommonProgramFiles(x86)"},
 }};
 
-bool EqualNoCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20))
-            return false;
-    return true;
-}
-
 template <size_t N>
 bool Among(std::string_view name, const std::array<std::string_view, N>& names) noexcept
 {
     for (const std::string_view known : names)
-        if (EqualNoCase(name, known))
+        if (EqualIgnoringAsciiCase(name, known))
             return true;
     return false;
 }
@@ -95,7 +87,7 @@ std::optional<std::string> Expand(std::string_view text, const ValueScope& scope
             return std::nullopt;
         if (wow64)
             for (const Wow64Variable& variable : kWow64Variables)
-                if (EqualNoCase(name, variable.name))
+                if (EqualIgnoringAsciiCase(name, variable.name))
                     name = variable.wow64Name;
         const std::optional<std::string> value = EnvironmentValue(name);
         if (!value)
@@ -112,7 +104,7 @@ bool NamesWow64Variable(std::string_view text) noexcept
         if (text[i] == '%')
             if (const size_t length = VariableNameLength(text, i + 1); length > 0) {
                 for (const Wow64Variable& variable : kWow64Variables)
-                    if (EqualNoCase(text.substr(i + 1, length), variable.name))
+                    if (EqualIgnoringAsciiCase(text.substr(i + 1, length), variable.name))
                         return true;
                 i += length + 1;
             }

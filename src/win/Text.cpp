@@ -26,6 +26,17 @@ std::string Narrow(std::wstring_view wide)
     return utf8;
 }
 
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
 std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values)
 {
     std::string text;

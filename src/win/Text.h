@@ -17,6 +17,10 @@ namespace zarnex {
 [[nodiscard]] std::string WindowText(HWND hwnd);
 void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 
+// True when the texts are equal, letter case of A-Z ignored (names such as
+// "Wow6432Node" or "SystemRoot"; other bytes compare as they are).
+[[nodiscard]] bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept;
+
 // The pattern with "%1", "%2", ... replaced by the values, in one pass.
 [[nodiscard]] std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values);
 
