@@ -4,6 +4,7 @@
 #include "registry/cRegSearch.h"
 #include "scan/EntryRemoval.h"
 #include "scan/InvalidEntries.h"
+#include "win/Text.h"
 
 #include <windows.h>
 
@@ -24,8 +25,9 @@ class ConsoleScan : private cRegSearchEvents {
 public:
     explicit ConsoleScan(std::function<void(const std::string&)> out) : out_(std::move(out)) {}
 
-    // The rows found; reason is the search's end code (0 when it ran to its end).
-    std::vector<ResultRow> Run(long& reason)
+    // The rows found; reason is the search's end code (0 when it ran to its end),
+    // notRead how many entries it could not read or show.
+    std::vector<ResultRow> Run(long& reason, long& notRead)
     {
         for (ResultRow& row : FindEmptyExtensionRows())
             Add(std::move(row));
@@ -33,6 +35,7 @@ public:
         SetUpScanSearch(search);
         search.DoSearch();
         reason = reason_;
+        notRead = search.EntriesNotRead();
         return std::move(rows_);
     }
 
@@ -88,7 +91,8 @@ std::string UsageText()
            "  /scan          list the invalid registry entries, one a line: root, key, value name, data\n"
            "                 (tab-separated); changes nothing. Exit code 0: none found, 1: entries listed\n"
            "  /clean         the same scan, then remove what it lists; every removed entry is saved\n"
-           "                 first to an undo file in the Backups folder. Exit code 0\n"
+           "                 first to an undo file in the Backups folder. Exit code 0: all removed,\n"
+           "                 3: some entries stayed (each named on standard error, with why)\n"
            "  /?             this text\n"
            "Exit code 2: an error; nothing was removed when the undo file could not be written.";
 }
@@ -113,12 +117,15 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
     }
 
     long reason = 0;
+    long notRead = 0;
     const auto quiet = [](const std::string&) {};
-    std::vector<ResultRow> rows = ConsoleScan(action == CommandLineAction::Scan ? out : quiet).Run(reason);
+    std::vector<ResultRow> rows = ConsoleScan(action == CommandLineAction::Scan ? out : quiet).Run(reason, notRead);
     if (reason != 0) {
         err("zarnex: the scan failed (code " + std::to_string(reason) + ")");
         return kFailed;
     }
+    if (notRead > 0)
+        err("zarnex: " + std::to_string(notRead) + " entries could not be read or shown");
     if (action == CommandLineAction::Scan)
         return rows.empty() ? kNothingFound : kEntriesListed;
 
@@ -131,12 +138,23 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         return kFailed;
     }
     RegistryRoutines registry;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (removal.Delete(i, registry))
+    bool allRemoved = true;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RemovalResult result = removal.Delete(i, registry);
+        if (result.Outcome == RemovalOutcome::Removed) {
             out("Removed\t" + Line(rows[i]));
+            continue;
+        }
+        allRemoved = allRemoved && result.IsGone();
+        const std::optional<RemovalReason> known = ReasonNotRemoved(result.Outcome);
+        const std::string why = result.Outcome == RemovalOutcome::Failed
+                                    ? SystemErrorText(static_cast<unsigned long>(result.Error))
+                                    : std::string(known ? known->English : "");
+        err("Not removed\t" + Line(rows[i]) + "\t" + why);
+    }
     if (!removal.UndoFile().empty())
         out("Undo file\t" + removal.UndoFile());
-    return kNothingFound;
+    return allRemoved ? kNothingFound : kNotAllRemoved;
 }
 
 } // namespace zarnex

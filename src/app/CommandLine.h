@@ -21,6 +21,7 @@ enum class CommandLineAction { Window, Scan, Clean, Usage, Unknown };
 inline constexpr int kNothingFound = 0;
 inline constexpr int kEntriesListed = 1; // /scan only
 inline constexpr int kFailed = 2;
+inline constexpr int kNotAllRemoved = 3; // /clean: some listed entries are still there
 
 // Runs an action other than Window. out and err receive UTF-8 lines.
 int RunCommandLine(CommandLineAction action, const std::string& programFolder,

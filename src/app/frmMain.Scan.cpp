@@ -118,9 +118,14 @@ void frmMain::SearchFinished(long lReason)
     ShowResults();
     const std::string found = std::to_string(cList_.Count());
     const std::string took = Seconds(::GetTickCount64() - scanStartedAt_);
-    ShowStatus(lReason == cRegSearch::kRunning
-                   ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1"), {found, took})
-                   : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1"), {found, took}));
+    std::string status =
+        lReason == cRegSearch::kRunning
+            ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1"), {found, took})
+            : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1"), {found, took});
+    if (const long notRead = cReg_->EntriesNotRead(); notRead > 0)
+        status += " " + FillPlaceholders(LangText("57", "%1 entries could not be read or shown."),
+                                         {std::to_string(notRead)});
+    ShowStatus(status);
     if (exiting_)
         return;
     MessageBox(LangText("27"), MB_ICONINFORMATION | MB_OK);
@@ -152,15 +157,22 @@ void frmMain::RemoveSelected()
     RegistryRoutines& registry = Registry();
     size_t next = 0;    // the removal's row
     size_t removed = 0; // entries deleted
+    std::vector<std::string> notRemoved;
     for (size_t index = 0; index < cList_.Count();) {
         if (!cList_.Row(index).Ticked) {
             ++index;
             continue;
         }
-        if (removal.Delete(next++, registry))
+        const RemovalResult result = removal.Delete(next++, registry);
+        if (result.Outcome == RemovalOutcome::Removed)
             ++removed;
-        // The row leaves the list whether or not the entry was deleted; the next
-        // row moves into its place.
+        else
+            notRemoved.push_back(EntryName(cList_.Row(index)) + ": " + ReasonText(result));
+        // A row leaves the list when its entry is gone; the next row moves into its place.
+        if (!result.IsGone()) {
+            ++index;
+            continue;
+        }
         cList_.Remove(index);
         const HWND counter = Control(ControlId::kLblCount);
         SetWindowTextUtf8(counter, std::to_string(std::atol(WindowText(counter).c_str()) - 1));
@@ -168,6 +180,30 @@ void frmMain::RemoveSelected()
     const std::string& undoFile = removal.UndoFile();
     ShowStatus(FillPlaceholders(LangText("50", "Entries removed: %1. Undo file: %2"),
                                 {std::to_string(removed), undoFile.substr(undoFile.rfind('\\') + 1)}));
+    if (!notRemoved.empty() && !exiting_)
+        MessageBox(NotRemovedText(notRemoved), MB_ICONWARNING | MB_OK);
+}
+
+std::string frmMain::ReasonText(const RemovalResult& result) const
+{
+    const std::optional<RemovalReason> reason = ReasonNotRemoved(result.Outcome);
+    if (!reason)
+        return {};
+    if (result.Outcome == RemovalOutcome::Failed)
+        return SystemErrorText(static_cast<unsigned long>(result.Error));
+    return LangText(reason->LanguageKey, reason->English);
+}
+
+// The entries that stayed, one a line, as many as a message box shows well.
+std::string frmMain::NotRemovedText(const std::vector<std::string>& lines) const
+{
+    constexpr size_t kShown = 15;
+    std::string text = LangText("52", "These entries could not be removed:");
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i)
+        text += "\n" + lines[i];
+    if (lines.size() > kShown)
+        text += "\n" + FillPlaceholders(LangText("58", "and %1 more"), {std::to_string(lines.size() - kShown)});
+    return text;
 }
 
 void frmMain::YieldToWindow() noexcept

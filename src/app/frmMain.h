@@ -10,6 +10,7 @@
 #include "lang/cLang.h"
 #include "registry/RegistryRoutines.h"
 #include "registry/cRegSearch.h"
+#include "scan/EntryRemoval.h"
 #include "scan/PathLookup.h"
 #include "scan/ResultsList.h"
 #include "scan/frmTip.h"
@@ -77,6 +78,8 @@ private:
     void chAutoClean_Click();
     void OnCommand(int id, int code);
     RegistryRoutines& Registry();
+    [[nodiscard]] std::string ReasonText(const RemovalResult& result) const;
+    [[nodiscard]] std::string NotRemovedText(const std::vector<std::string>& lines) const;
     [[nodiscard]] std::string LangText(const char* key) const;
     // A text added to the language files later: English when the file lacks it.
     [[nodiscard]] std::string LangText(const char* key, std::string_view english) const;

@@ -4,13 +4,33 @@
 
 #include "registry/EntrySnapshot.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarnex {
 
-// Each entry under its key's header; every value with its exact type and data.
+// Each entry under its key's header, a whole key's sub keys after it under their
+// own; every value with its exact type and data.
 [[nodiscard]] std::wstring RegFileText(const std::vector<EntrySnapshot>& entries);
+
+// One key's header and the values written under it.
+struct RegFileSection {
+    std::wstring Key;
+    std::vector<StoredValue> Values;
+    friend bool operator==(const RegFileSection&, const RegFileSection&) = default;
+};
+
+// The sections a file of RegFileText holds, in order, as the editor would import
+// them; nothing when the text is not of that form.
+[[nodiscard]] std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view text);
+
+// The sections RegFileText writes for the entries.
+[[nodiscard]] std::vector<RegFileSection> RegFileSections(const std::vector<EntrySnapshot>& entries);
+
+// The text of a file written by WriteRegFile; nothing when it cannot be read.
+[[nodiscard]] std::optional<std::wstring> ReadRegFile(const std::string& path);
 
 // Writes the text, with its byte-order mark, to a new file: whole, or not at all.
 // The empty text on success, otherwise what went wrong.

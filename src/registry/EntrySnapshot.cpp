@@ -1,5 +1,7 @@
 #include "registry/EntrySnapshot.h"
 
+#include "registry/RegistryText.h"
+#include "registry/cRegSearch.h"
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
 
@@ -7,30 +9,49 @@ namespace zarnex {
 
 namespace {
 
-UniqueHKey OpenForReading(HKEY root, const std::string& keyPath)
+// Fills snapshot (whose Key is set) from the open key; false when any part of the
+// tree cannot be read or carried exactly.
+bool ReadTree(HKEY key, EntrySnapshot& snapshot, size_t depth)
 {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(root, Widen(keyPath).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return {};
-    return UniqueHKey(key);
-}
+    DWORD subKeys = 0;
+    DWORD longestName = 0;
+    if (depth > cRegSearch::kDeepestKey ||
+        ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestName, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return false;
 
-std::optional<ValueData> ReadValue(HKEY key, const std::wstring& name)
-{
-    ValueData value{name, REG_NONE, {}};
-    DWORD length = 0;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        value.Bytes.resize(length);
-        const LONG answer = ::RegQueryValueExW(key, name.c_str(), nullptr, &value.Type,
-                                               value.Bytes.empty() ? nullptr : value.Bytes.data(), &length);
-        if (answer == ERROR_SUCCESS && length <= value.Bytes.size()) {
-            value.Bytes.resize(length);
-            return value;
-        }
-        if (answer != ERROR_SUCCESS && answer != ERROR_MORE_DATA)
-            return std::nullopt;
+    for (DWORD index = 0;; ++index) {
+        StoredValue value;
+        const LONG answer = EnumStoredValue(key, index, value);
+        if (answer == ERROR_NO_MORE_ITEMS)
+            break;
+        if (answer != ERROR_SUCCESS || !IsShowableName(value.Name))
+            return false;
+        // A link's target: the tree leads elsewhere, and is not ours to take whole.
+        if (value.Type == REG_LINK)
+            return false;
+        snapshot.Values.push_back(std::move(value));
     }
-    return std::nullopt; // the value kept changing while it was read
+
+    std::vector<wchar_t> name(longestName + 1);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        const LONG answer = ::RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (answer == ERROR_NO_MORE_ITEMS)
+            break;
+        const std::wstring_view subName(name.data(), length);
+        if (answer != ERROR_SUCCESS || !IsShowableName(subName))
+            return false;
+        HKEY opened = nullptr;
+        if (::RegOpenKeyExW(key, name.data(), REG_OPTION_OPEN_LINK, KEY_READ, &opened) != ERROR_SUCCESS)
+            return false;
+        const UniqueHKey sub(opened);
+        EntrySnapshot child{snapshot.Key + L"\\" + std::wstring(subName), true, {}, {}};
+        if (!ReadTree(sub.get(), child, depth + 1))
+            return false;
+        snapshot.SubKeys.push_back(std::move(child));
+    }
+    return true;
 }
 
 } // namespace
@@ -38,42 +59,23 @@ std::optional<ValueData> ReadValue(HKEY key, const std::wstring& name)
 std::optional<EntrySnapshot> SnapshotValue(HKEY root, const std::string& rootName, const std::string& keyPath,
                                            const std::string& valueName)
 {
-    const UniqueHKey key = OpenForReading(root, keyPath);
+    const UniqueHKey key = OpenKeyPath(root, Widen(keyPath), KEY_READ);
     if (!key)
         return std::nullopt;
-    std::optional<ValueData> value = ReadValue(key.get(), Widen(valueName));
-    if (!value)
+    StoredValue value;
+    if (ReadStoredValue(key.get(), Widen(valueName), value) != ERROR_SUCCESS)
         return std::nullopt;
-    return EntrySnapshot{Widen(rootName + "\\" + keyPath), false, {std::move(*value)}};
+    return EntrySnapshot{Widen(rootName + "\\" + keyPath), false, {std::move(value)}, {}};
 }
 
 std::optional<EntrySnapshot> SnapshotKey(HKEY root, const std::string& rootName, const std::string& keyPath)
 {
-    const UniqueHKey key = OpenForReading(root, keyPath);
+    const UniqueHKey key = OpenKeyPath(root, Widen(keyPath), KEY_READ, REG_OPTION_OPEN_LINK);
     if (!key)
         return std::nullopt;
-    DWORD subKeys = 0;
-    DWORD longestName = 0;
-    if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, &longestName,
-                           nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        subKeys != 0)
+    EntrySnapshot snapshot{Widen(rootName + "\\" + keyPath), true, {}, {}};
+    if (!ReadTree(key.get(), snapshot, 0))
         return std::nullopt;
-
-    EntrySnapshot snapshot{Widen(rootName + "\\" + keyPath), true, {}};
-    std::wstring name(longestName + 1, L'\0');
-    for (DWORD index = 0;; ++index) {
-        DWORD nameLength = static_cast<DWORD>(name.size());
-        const LONG answer =
-            ::RegEnumValueW(key.get(), index, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr);
-        if (answer == ERROR_NO_MORE_ITEMS)
-            break;
-        if (answer != ERROR_SUCCESS)
-            return std::nullopt;
-        std::optional<ValueData> value = ReadValue(key.get(), std::wstring(name.data(), nameLength));
-        if (!value)
-            return std::nullopt;
-        snapshot.Values.push_back(std::move(*value));
-    }
     return snapshot;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// A registry entry as it stands, byte for byte: one value, or a key with its values.
-// Removal compares one taken just before deleting with the one written to the undo
-// file, so that nothing is deleted that the undo file does not hold.
+// A registry entry as it stands, byte for byte: one value, or a key with everything
+// in it. Removal compares one taken just before deleting with the one written to the
+// undo file, so that nothing is deleted that the undo file does not hold.
+
+#include "registry/NativeKey.h"
 
 #include <windows.h>
 
@@ -11,25 +13,21 @@
 
 namespace zarnex {
 
-struct ValueData {
-    std::wstring Name; // empty for the default value
-    DWORD Type = REG_NONE;
-    std::vector<unsigned char> Bytes; // as the registry stores them (strings in UTF-16)
-    friend bool operator==(const ValueData&, const ValueData&) = default;
-};
-
 struct EntrySnapshot {
-    std::wstring Key;              // root name, "\", key path: as a .reg file names it
-    bool WholeKey = false;         // a key row: the key with all its values
-    std::vector<ValueData> Values; // one for a value row
+    std::wstring Key;                   // root name, "\", key path: as a .reg file names it
+    bool WholeKey = false;              // a key row: the key with all it holds
+    std::vector<StoredValue> Values;    // one for a value row
+    std::vector<EntrySnapshot> SubKeys; // a whole key's sub keys, each with all it holds
     friend bool operator==(const EntrySnapshot&, const EntrySnapshot&) = default;
 };
 
-// One value; nothing when the key or the value is gone.
+// One value; nothing when the key or the value is gone or cannot be read.
 [[nodiscard]] std::optional<EntrySnapshot> SnapshotValue(HKEY root, const std::string& rootName,
                                                          const std::string& keyPath, const std::string& valueName);
 
-// A key and its values; nothing when it is gone or holds sub keys.
+// A key with its values and its sub keys' trees; nothing when it is gone, or when any
+// part of it cannot be read or written back exactly (a name a .reg file cannot carry,
+// a link, keys nested deeper than the platform allows).
 [[nodiscard]] std::optional<EntrySnapshot> SnapshotKey(HKEY root, const std::string& rootName,
                                                        const std::string& keyPath);
 

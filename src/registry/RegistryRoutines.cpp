@@ -1,7 +1,9 @@
 #include "registry/RegistryRoutines.h"
 
+#include "registry/NativeKey.h"
 #include "registry/RegKey.h"
 #include "registry/RegistryText.h"
+#include "win/Text.h"
 
 #include <charconv>
 
@@ -127,18 +129,33 @@ LONG RegistryRoutines::PutRegValue(HKEY hOpenKey, const std::string& sValueName,
     }
 }
 
-void RegistryRoutines::DeleteValue(HKEY lPredefinedKey, const std::string& sKeyName,
+LONG RegistryRoutines::DeleteValue(HKEY lPredefinedKey, const std::string& sKeyName,
                                    const std::string& sValueName)
 {
-    const UniqueHKey key = OpenKey(lPredefinedKey, sKeyName, KEY_ALL_ACCESS);
-    if (key)
-        ::RegDeleteValueA(key.get(), sValueName.c_str());
+    LONG answer = ERROR_SUCCESS;
+    const UniqueHKey key = OpenKeyPath(lPredefinedKey, Widen(sKeyName), KEY_SET_VALUE, 0, &answer);
+    if (!key)
+        return answer;
+    return ::RegDeleteValueW(key.get(), Widen(sValueName).c_str());
 }
 
-long RegistryRoutines::DeleteKey(HKEY lPredefinedKey, const std::string& sSubKey)
+LONG RegistryRoutines::DeleteKey(HKEY lPredefinedKey, const std::string& sSubKey)
 {
-    ::RegDeleteKeyA(lPredefinedKey, sSubKey.c_str());
-    return 0;
+    std::wstring path = Widen(sSubKey);
+    while (!path.empty() && path.back() == L'\\')
+        path.pop_back();
+    const size_t last = path.rfind(L'\\');
+    LONG answer = ERROR_SUCCESS;
+    const UniqueHKey parent = last == std::wstring::npos
+                                  ? UniqueHKey()
+                                  : OpenKeyPath(lPredefinedKey, std::wstring_view(path).substr(0, last),
+                                                KEY_ENUMERATE_SUB_KEYS, 0, &answer);
+    if (last != std::wstring::npos && !parent)
+        return answer;
+    const std::wstring name = last == std::wstring::npos ? path : path.substr(last + 1);
+    if (name.empty())
+        return ERROR_INVALID_PARAMETER;
+    return ::RegDeleteTreeW(parent ? parent.get() : lPredefinedKey, name.c_str());
 }
 
 bool RegistryRoutines::KeyExists(HKEY lPredefinedKey, const std::string& sSubKey)

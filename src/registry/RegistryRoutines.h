@@ -43,10 +43,13 @@ public:
     void SetRegValue(HKEY lPredefinedKey, const std::string& sKeyName, const std::string& sValueName,
                      const RegistryValue& vValueSetting, DWORD lValueType);
 
-    void DeleteValue(HKEY lPredefinedKey, const std::string& sKeyName, const std::string& sValueName);
+    // The platform's answer: ERROR_SUCCESS, ERROR_FILE_NOT_FOUND when the key or value
+    // is not there, ERROR_ACCESS_DENIED, ...
+    LONG DeleteValue(HKEY lPredefinedKey, const std::string& sKeyName, const std::string& sValueName);
 
-    // One call of the platform's delete; sub keys are not walked. Always 0.
-    long DeleteKey(HKEY lPredefinedKey, const std::string& sSubKey);
+    // Deletes the key with everything below it, opened below its parent's handle, so
+    // that a path of any length is reached. The platform's answer, as DeleteValue.
+    LONG DeleteKey(HKEY lPredefinedKey, const std::string& sSubKey);
 
     [[nodiscard]] bool KeyExists(HKEY lPredefinedKey, const std::string& sSubKey);
 

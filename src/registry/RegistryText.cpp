@@ -23,4 +23,24 @@ std::string HexPairs(const unsigned char* data, size_t n)
     return text;
 }
 
+bool HasLoneSurrogate(std::wstring_view text) noexcept
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            ++i; // a whole pair
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            return true;
+    }
+    return false;
+}
+
+bool IsShowableName(std::wstring_view name) noexcept
+{
+    for (const wchar_t c : name)
+        if (c < 0x20)
+            return false;
+    return !HasLoneSurrogate(name);
+}
+
 } // namespace zarnex

@@ -1,5 +1,6 @@
 #include "registry/RegistryViews.h"
 
+#include "registry/NativeKey.h"
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
 
@@ -9,24 +10,9 @@ namespace zarnex {
 
 namespace {
 
-constexpr int kKeyNameInformation = 3;
-using NtQueryKeyFunction = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-
-// True when name is tree itself or a key below it, compared as stored names are
-// (letter case ignored).
-bool IsWithin(const std::wstring& name, const std::wstring& tree)
-{
-    if (tree.empty() || name.size() < tree.size())
-        return false;
-    if (::CompareStringOrdinal(name.data(), static_cast<int>(tree.size()), tree.data(),
-                               static_cast<int>(tree.size()), TRUE) != CSTR_EQUAL)
-        return false;
-    return name.size() == tree.size() || name[tree.size()] == L'\\';
-}
-
 bool IsWithinAny(const std::wstring& name, const std::vector<std::wstring>& trees)
 {
-    return std::any_of(trees.begin(), trees.end(), [&](const std::wstring& tree) { return IsWithin(name, tree); });
+    return std::any_of(trees.begin(), trees.end(), [&](const std::wstring& tree) { return IsWithinTree(name, tree); });
 }
 
 UniqueHKey Open(HKEY parent, const wchar_t* path)
@@ -37,48 +23,7 @@ UniqueHKey Open(HKEY parent, const wchar_t* path)
     return UniqueHKey(key);
 }
 
-// A predefined root has no stored name of its own; its first sub key's has, and
-// the root's is that name without its last part. Empty for a root without sub keys.
-std::wstring StoredRootName(HKEY root)
-{
-    wchar_t first[256];
-    if (::RegEnumKeyW(root, 0, first, 256) != ERROR_SUCCESS)
-        return {};
-    const UniqueHKey key = Open(root, first);
-    if (!key)
-        return {};
-    const std::wstring name = StoredKeyName(key.get());
-    const size_t last = name.rfind(L'\\');
-    if (last == std::wstring::npos || last == 0)
-        return {};
-    return name.substr(0, last);
-}
-
 } // namespace
-
-std::wstring StoredKeyName(HKEY key)
-{
-    static const auto query = reinterpret_cast<NtQueryKeyFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryKey")));
-    if (query == nullptr)
-        return {};
-    // KEY_NAME_INFORMATION: the name's length in bytes, then the name.
-    ULONG buffer[1024];
-    ULONG length = 0;
-    if (query(key, kKeyNameInformation, buffer, sizeof buffer, &length) != 0)
-        return {};
-    const ULONG bytes = std::min<ULONG>(buffer[0], sizeof buffer - sizeof(ULONG));
-    return std::wstring(reinterpret_cast<const wchar_t*>(buffer + 1), bytes / sizeof(wchar_t));
-}
-
-std::wstring LinkTarget(const unsigned char* data, size_t n)
-{
-    std::wstring target(n / sizeof(wchar_t), L'\0');
-    std::copy(data, data + target.size() * sizeof(wchar_t), reinterpret_cast<unsigned char*>(target.data()));
-    while (!target.empty() && target.back() == L'\0')
-        target.pop_back();
-    return target;
-}
 
 RegistryViews::RegistryViews()
 {
@@ -90,7 +35,7 @@ RegistryViews::RegistryViews()
     if (const UniqueHKey classes = Open(HKEY_CURRENT_USER, L"Software\\Classes"))
         userClasses = StoredKeyName(classes.get());
     walked_ = {machine, user};
-    if (!IsWithin(userClasses, user))
+    if (!IsWithinTree(userClasses, user))
         seenElsewhere_.push_back(userClasses);
 
     // Accounts under HKEY_USERS: those the walk meets under HKEY_CURRENT_USER, or
@@ -123,11 +68,6 @@ bool RegistryViews::WalksRoot(HKEY root) const
 bool RegistryViews::SkipsUserKey(const std::string& name) const
 {
     return std::find(skippedUserKeys_.begin(), skippedUserKeys_.end(), name) != skippedUserKeys_.end();
-}
-
-bool RegistryViews::FollowsLink(const std::wstring& target) const
-{
-    return target.empty() || !IsWithinAny(target, walked_);
 }
 
 } // namespace zarnex

@@ -31,23 +31,15 @@ public:
     // current user's key and their classes key).
     [[nodiscard]] bool SkipsUserKey(const std::string& name) const;
 
-    // True when a walk should follow a link to this target (a stored name such as
-    // "\REGISTRY\MACHINE\SOFTWARE\Classes"): when the walk visits it nowhere else.
-    [[nodiscard]] bool FollowsLink(const std::wstring& target) const;
+    // The stored trees the walk visits under their own names ("\REGISTRY\MACHINE", the
+    // users' keys, ...): a link into one of them, or around one, leads nowhere new.
+    [[nodiscard]] const std::vector<std::wstring>& WalkedTrees() const noexcept { return walked_; }
 
 private:
-    std::vector<std::wstring> walked_;       // the stored trees the walk visits under their own names
+    std::vector<std::wstring> walked_;        // the stored trees the walk visits under their own names
     std::vector<std::wstring> seenElsewhere_; // and those it reaches only through a link of HKEY_CURRENT_USER
     std::vector<std::string> skippedUserKeys_;
     std::vector<HKEY> skippedRoots_;
 };
-
-// The name the kernel gives an opened key ("\REGISTRY\MACHINE\SOFTWARE"); empty when
-// it cannot tell (the predefined handles themselves have none).
-[[nodiscard]] std::wstring StoredKeyName(HKEY key);
-
-// The target of a link key opened with REG_OPTION_OPEN_LINK, as its value
-// "SymbolicLinkValue" holds it; empty for a key that is no link.
-[[nodiscard]] std::wstring LinkTarget(const unsigned char* data, size_t n);
 
 } // namespace zarnex

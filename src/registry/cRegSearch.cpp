@@ -1,27 +1,51 @@
 #include "registry/cRegSearch.h"
 
+#include "registry/NativeKey.h"
 #include "registry/RegKey.h"
 #include "registry/RegistryText.h"
 #include "registry/RootKeys.h"
 #include "win/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
-#include <vector>
 
 namespace zarnex {
 
 namespace {
 
-constexpr DWORD kNameChars = 260;
-constexpr DWORD kDataBytes = 4096;
 constexpr char kUnsupported[] = "Temporary unsupported";
+constexpr DWORD kLongestValueName = 16383; // characters, on Windows
+constexpr wchar_t kLinkValue[] = L"SymbolicLinkValue";
 
 std::wstring UpperCase(std::wstring text)
 {
     if (!text.empty())
         ::CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
     return text;
+}
+
+bool IsStringType(DWORD type, bool expandableText) noexcept
+{
+    return type == REG_SZ || type == REG_MULTI_SZ || (type == REG_EXPAND_SZ && expandableText);
+}
+
+// The characters of string data as the search compares them: up to the first NUL,
+// or, for a multi-string, every string with the NULs between them.
+std::wstring_view StringText(DWORD type, const unsigned char* data, size_t n) noexcept
+{
+    const std::wstring_view all(reinterpret_cast<const wchar_t*>(data), n / sizeof(wchar_t));
+    if (type != REG_MULTI_SZ)
+        return all.substr(0, all.find(L'\0'));
+    const size_t last = all.find_last_not_of(L'\0');
+    return last == std::wstring_view::npos ? std::wstring_view() : all.substr(0, last + 1);
+}
+
+template <typename Buffer>
+void GrowTo(Buffer& buffer, size_t size)
+{
+    if (buffer.size() < size)
+        buffer.resize(size);
 }
 
 } // namespace
@@ -39,9 +63,10 @@ cRegSearch::~cRegSearch()
 void cRegSearch::SearchString(std::string vData)
 {
     searchString_ = std::move(vData);
-    searchUpper_ = UpperCase(Widen(searchString_));
-    // A search text without letters (":\" among them) matches byte for byte, which
-    // spares converting every value's text.
+    searchWide_ = Widen(searchString_);
+    searchUpper_ = UpperCase(searchWide_);
+    // A search text without letters (":\" among them) matches character for
+    // character, which spares converting every value's text.
     searchHasCase_ = false;
     for (const char c : searchString_)
         if (static_cast<unsigned char>(c) >= 0x80 || ::IsCharAlphaA(c))
@@ -50,16 +75,9 @@ void cRegSearch::SearchString(std::string vData)
 
 std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t n, bool expandableText)
 {
-    if (type == REG_EXPAND_SZ && expandableText)
-        type = REG_SZ;
+    if (IsStringType(type, expandableText))
+        return Narrow(StringText(type, data, n));
     switch (type) {
-    case REG_SZ:
-    case REG_MULTI_SZ: {
-        size_t length = 0;
-        while (length < n && data[length] != '\0')
-            ++length;
-        return std::string(reinterpret_cast<const char*>(data), length);
-    }
     case REG_DWORD: {
         // Only the value's own bytes are read; a shorter value counts as padded with zeros.
         const std::int32_t value = LittleEndianInt32(data, n);
@@ -76,20 +94,35 @@ std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t 
 
 bool cRegSearch::MatchesSearch(std::string_view text) const
 {
-    if (searchFlags_ & kWholeText) {
-        if (!searchHasCase_)
+    if (!searchHasCase_ && !(searchFlags_ & kAnyCharacter)) {
+        if (searchFlags_ & kWholeText)
             return text == searchString_;
-        return UpperCase(Widen(text)) == searchUpper_;
+        return !text.empty() && text.find(searchString_) != std::string_view::npos;
     }
-    if (text.empty())
+    return MatchesWide(Widen(text));
+}
+
+bool cRegSearch::MatchesWide(std::wstring_view text) const
+{
+    if (!(searchFlags_ & kWholeText) && text.empty())
         return false;
-    if (!searchHasCase_)
-        return text.find(searchString_) != std::string_view::npos;
-    return UpperCase(Widen(text)).find(searchUpper_) != std::wstring::npos;
+    std::wstring upper;
+    if (searchHasCase_) {
+        upper = UpperCase(std::wstring(text));
+        text = upper;
+    }
+    const std::wstring_view search = searchHasCase_ ? searchUpper_ : searchWide_;
+    if (searchFlags_ & kAnyCharacter)
+        return text.find_first_of(search) != std::wstring_view::npos;
+    if (searchFlags_ & kWholeText)
+        return text == search;
+    return text.find(search) != std::wstring_view::npos;
 }
 
 void cRegSearch::DoSearch()
 {
+    notRead_ = 0;
+    followed_.clear();
     if (rootKey_ != nullptr) {
         SearchStartKey(rootKey_);
     } else {
@@ -107,6 +140,7 @@ void cRegSearch::DoSearch()
         }
         views_.reset();
     }
+    stack_.clear();
     const long reason = stopCode_;
     stopCode_ = kRunning;
     owner_.SearchFinished(reason);
@@ -116,33 +150,39 @@ void cRegSearch::SearchStartKey(HKEY root)
 {
     if (stopCode_ != kRunning)
         return;
-    const UniqueHKey start = OpenKey(root, subKey_, KEY_READ);
-    if (!start)
-        return;
-    std::string rootName;
     try {
-        rootName = RootKeyName(root);
-    } catch (...) {
+        UniqueHKey start = OpenKeyPath(root, Widen(subKey_), KEY_READ);
+        if (!start)
+            return;
+        const std::string rootName = RootKeyName(root);
+        Frame frame{std::move(start), subKey_, {}, 0, {}};
+        // A root that opens but tells nothing of itself (HKEY_PERFORMANCE_DATA) holds
+        // no keys to walk.
+        if (!ReadKeyInfo(frame.key.get(), frame.info))
+            return;
+        // The start key's own values are compared only when one root was asked for.
+        if (rootKey_ != nullptr && (searchFlags_ & (kValueNames | kValueData)))
+            ScanValues(rootName, subKey_, frame.key.get(), frame.info);
+        if (frame.key.get() == root)
+            frame.stored = StoredRootName(root);
+        stack_.clear();
+        stack_.push_back(std::move(frame));
+        Walk(root, rootName);
+    } catch (const std::bad_alloc&) {
         Fail(ERROR_OUTOFMEMORY);
-        return;
+    } catch (...) {
+        Fail(ERROR_GEN_FAILURE);
     }
-    const KeyCounts counts = CountsOf(start.get());
-    // The start key's own values are compared only when one root was asked for.
-    if (rootKey_ != nullptr && (searchFlags_ & (kValueNames | kValueData)))
-        ScanValues(rootName, subKey_, start.get(), counts.values);
-    WalkKeys(root, rootName, subKey_, start.get(), counts.subKeys);
 }
 
 // Each enumeration would end with a call that finds nothing, one round trip to the
-// registry's server per key and list; one question answers both counts. A key that
-// cannot tell is enumerated to its end.
-cRegSearch::KeyCounts cRegSearch::CountsOf(HKEY key) noexcept
+// registry's server per key and list; one question answers both counts, and the
+// longest name and data, so that every buffer fits at the first call.
+bool cRegSearch::ReadKeyInfo(HKEY key, KeyInfo& info) noexcept
 {
-    KeyCounts counts;
-    if (::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &counts.subKeys, nullptr, nullptr, &counts.values, nullptr,
-                           nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-        counts = KeyCounts{};
-    return counts;
+    return ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &info.subKeys, &info.longestSubKey, nullptr,
+                              &info.values, &info.longestValueName, &info.longestData, nullptr,
+                              nullptr) == ERROR_SUCCESS;
 }
 
 void cRegSearch::Fail(long code) noexcept
@@ -150,119 +190,224 @@ void cRegSearch::Fail(long code) noexcept
     stopCode_ = code;
 }
 
-// Depth first, pre-order. Each sub key is opened once, below its parent's handle,
-// and that handle serves both its values and its own sub keys.
-void cRegSearch::WalkKeys(HKEY root, const std::string& rootName, const std::string& path, HKEY key,
-                          DWORD subKeys) noexcept
+// Depth first, pre-order, on a stack of open keys. Each sub key is opened once,
+// below its parent's handle, and that handle serves both its values and its own
+// sub keys.
+void cRegSearch::Walk(HKEY root, const std::string& rootName) noexcept
 {
-    if (stopCode_ != kRunning)
-        return;
     try {
-        std::string subPath;
-        for (DWORD index = 0;; ++index) {
+        while (!stack_.empty()) {
             if (yield_)
                 yield_();
-            char name[kNameChars] = {};
-            if (index >= subKeys || ::RegEnumKeyA(key, index, name, kNameChars) != ERROR_SUCCESS)
-                break;
+            Frame& parent = stack_.back();
+            if (parent.next >= parent.info.subKeys) {
+                stack_.pop_back();
+                continue;
+            }
+            const LONG answer = ReadSubKeyName(parent, parent.next++);
+            if (answer == ERROR_NO_MORE_ITEMS) { // sub keys deleted while the walk ran
+                parent.next = parent.info.subKeys;
+                continue;
+            }
+            const std::wstring_view wideName(keyName_.data(), keyNameLength_);
+            if (answer != ERROR_SUCCESS || !IsShowableName(wideName)) {
+                ++notRead_;
+                continue;
+            }
 
-            subPath = path.empty() ? std::string(name) : path + "\\" + name;
+            const std::string name = Narrow(wideName);
+            std::string subPath = parent.path.empty() ? name : parent.path + "\\" + name;
             if (stopCode_ == kRunning)
                 owner_.SearchKeyChanged(rootName + "\\" + subPath);
-            if (MatchesSearch(name))
+            if (MatchesWide(wideName))
                 owner_.SearchFound(rootName, subPath, std::string(), "*", 0);
             // After a stop the remaining names are still compared, but nothing
             // is opened and nothing below them is visited.
             if (stopCode_ != kRunning)
                 continue;
             // The current user's keys are walked as HKEY_CURRENT_USER.
-            if (views_ && root == HKEY_USERS && path.empty() && views_->SkipsUserKey(name))
+            if (views_ && root == HKEY_USERS && stack_.size() == 1 && parent.path.empty() &&
+                views_->SkipsUserKey(name))
                 continue;
-
-            const OpenedKey subKey = OpenSubKey(key, name, rootName, subPath);
-            if (subKey.key)
-                WalkKeys(root, rootName, subPath, subKey.key.get(), subKey.counts.subKeys);
+            if (owner_.SearchSkipsKey(rootName, subPath))
+                continue;
+            if (stack_.size() >= kDeepestKey) {
+                ++notRead_;
+                continue;
+            }
+            if (std::optional<Frame> child = OpenChild(rootName, std::move(subPath)))
+                stack_.push_back(std::move(*child));
         }
     } catch (const std::bad_alloc&) {
         Fail(ERROR_OUTOFMEMORY);
     } catch (...) {
         Fail(ERROR_GEN_FAILURE);
     }
+    stack_.clear();
 }
 
-// Opens a sub key and compares its values. When stored keys are visited once, a link
-// is opened as itself first, and followed only when its target is walked nowhere else.
-cRegSearch::OpenedKey cRegSearch::OpenSubKey(HKEY key, const char* name, const std::string& rootName,
-                                             const std::string& subPath)
+LONG cRegSearch::ReadSubKeyName(const Frame& parent, DWORD index)
 {
-    const bool values = (searchFlags_ & (kValueNames | kValueData)) != 0;
-    OpenedKey opened{OpenKey(key, name, KEY_READ, views_ ? REG_OPTION_OPEN_LINK : 0), {}};
-    if (!opened.key)
-        return {};
-    opened.counts = CountsOf(opened.key.get());
-    std::wstring link;
-    if (values) {
-        link = ScanValues(rootName, subPath, opened.key.get(), opened.counts.values);
-    } else if (views_) {
-        unsigned char data[kDataBytes];
-        DWORD type = REG_NONE;
-        DWORD length = sizeof data;
-        if (::RegQueryValueExW(opened.key.get(), L"SymbolicLinkValue", nullptr, &type, data, &length) ==
-                ERROR_SUCCESS &&
-            type == REG_LINK)
-            link = LinkTarget(data, length);
+    GrowTo(keyName_, static_cast<size_t>(parent.info.longestSubKey) + 1);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        keyNameLength_ = static_cast<DWORD>(keyName_.size());
+        const LONG answer = ::RegEnumKeyExW(parent.key.get(), index, keyName_.data(), &keyNameLength_, nullptr,
+                                            nullptr, nullptr, nullptr);
+        if (answer != ERROR_MORE_DATA)
+            return answer;
+        // A longer name was added while the walk ran.
+        keyName_.resize(std::max<size_t>(keyName_.size() * 2, 256));
     }
-    if (link.empty())
-        return opened;
-    if (!views_->FollowsLink(link))
-        return {};
-    opened.key = OpenKey(key, name, KEY_READ);
-    if (!opened.key)
-        return {};
-    opened.counts = CountsOf(opened.key.get());
-    if (values)
-        ScanValues(rootName, subPath, opened.key.get(), opened.counts.values);
-    return opened;
+    return ERROR_MORE_DATA;
 }
 
-std::wstring cRegSearch::ScanValues(const std::string& rootName, const std::string& path, HKEY key,
-                                    DWORD values) noexcept
+std::optional<cRegSearch::Frame> cRegSearch::OpenChild(const std::string& rootName, std::string path)
 {
-    std::wstring link;
-    if (stopCode_ != kRunning || values == 0)
-        return link;
-    try {
-        std::vector<unsigned char> data(kDataBytes, 0);
-        // A stop raised by one value's event leaves the rest of the key uncompared.
-        for (DWORD index = 0; index < values && stopCode_ == kRunning; ++index) {
-            char name[kNameChars] = {};
-            DWORD nameLength = kNameChars;
-            DWORD type = REG_NONE;
-            DWORD length = kDataBytes;
-            data[0] = 0; // a value without data counts as one zero byte
-            // A value whose data or name does not fit ends this key's values.
-            if (::RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data.data(), &length) !=
-                ERROR_SUCCESS)
-                break;
-            const size_t n = length < 1 ? 1 : std::min<size_t>(length, kDataBytes);
-            if (type == REG_LINK && views_ && ::lstrcmpiA(name, "SymbolicLinkValue") == 0)
-                link = LinkTarget(data.data(), std::min<size_t>(length, kDataBytes));
+    const HKEY parent = stack_.back().key.get();
+    const wchar_t* name = keyName_.data(); // ended by a NUL
+    // Opened as itself: a link is followed only where it leads somewhere new.
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, KEY_READ, &opened) != ERROR_SUCCESS) {
+        ++notRead_;
+        return std::nullopt;
+    }
+    Frame child{UniqueHKey(opened), std::move(path), {}, 0, {}};
+    if (!ReadKeyInfo(child.key.get(), child.info)) {
+        ++notRead_;
+        return std::nullopt;
+    }
 
-            const bool expandableText = (searchFlags_ & kExpandableText) != 0;
-            if ((searchFlags_ & kValueNames) && MatchesSearch(name))
-                owner_.SearchFound(rootName, path, name, ValueText(type, data.data(), n, expandableText), 1);
-            if (searchFlags_ & kValueData) {
-                std::string text = ValueText(type, data.data(), n, expandableText);
-                if (MatchesSearch(text))
-                    owner_.SearchFound(rootName, path, name, text, 2);
+    bool holdsLinkValue = false;
+    if (searchFlags_ & (kValueNames | kValueData)) {
+        holdsLinkValue = ScanValues(rootName, child.path, child.key.get(), child.info);
+    } else if (child.info.values > 0) {
+        DWORD type = REG_NONE;
+        holdsLinkValue = ::RegQueryValueExW(child.key.get(), kLinkValue, nullptr, &type, nullptr, nullptr) ==
+                             ERROR_SUCCESS &&
+                         type == REG_LINK;
+    }
+    if (!holdsLinkValue)
+        return child;
+    std::optional<LinkKey> link = AsLink(parent, std::wstring_view(name, keyNameLength_), child.key.get());
+    if (!link) // a plain key that merely holds such a value
+        return child;
+    if (!FollowsLink(link->Target))
+        return std::nullopt;
+
+    if (::RegOpenKeyExW(parent, name, 0, KEY_READ, &opened) != ERROR_SUCCESS) {
+        ++notRead_;
+        return std::nullopt;
+    }
+    child.key.reset(opened);
+    if (!ReadKeyInfo(child.key.get(), child.info)) {
+        ++notRead_;
+        return std::nullopt;
+    }
+    followed_.push_back(link->Target);
+    child.stored = std::move(link->Target);
+    if (searchFlags_ & (kValueNames | kValueData))
+        ScanValues(rootName, child.path, child.key.get(), child.info);
+    return child;
+}
+
+bool cRegSearch::FollowsLink(const std::wstring& target)
+{
+    if (target.empty()) // nothing there, or nothing the platform would name
+        return false;
+    const auto apart = [&](const std::wstring& tree) { return tree.empty() || AreDisjointTrees(target, tree); };
+    if (views_ && !std::all_of(views_->WalkedTrees().begin(), views_->WalkedTrees().end(), apart))
+        return false;
+    if (!std::all_of(followed_.begin(), followed_.end(), apart))
+        return false;
+    // The keys being walked, the link's own parent among them: a link to one of them
+    // (or to a tree holding one) would lead the walk round in a circle.
+    for (Frame& frame : stack_) {
+        if (frame.stored.empty())
+            frame.stored = StoredKeyName(frame.key.get());
+        if (!apart(frame.stored))
+            return false;
+    }
+    return true;
+}
+
+LONG cRegSearch::ReadValue(HKEY key, DWORD index, const KeyInfo& info, DWORD& type, DWORD& nameLength,
+                           DWORD& dataLength)
+{
+    GrowTo(valueName_, static_cast<size_t>(info.longestValueName) + 1);
+    GrowTo(data_, std::max<size_t>(info.longestData, 2) + 2);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        nameLength = static_cast<DWORD>(valueName_.size());
+        dataLength = static_cast<DWORD>(data_.size());
+        data_[0] = data_[1] = 0; // a value without data reads as zeros
+        const LONG answer =
+            ::RegEnumValueW(key, index, valueName_.data(), &nameLength, nullptr, &type, data_.data(), &dataLength);
+        if (answer != ERROR_MORE_DATA)
+            return answer;
+        // The value grew while the walk ran, or the platform wants room for a NUL.
+        GrowTo(valueName_, static_cast<size_t>(kLongestValueName) + 1);
+        GrowTo(data_, std::max<size_t>(static_cast<size_t>(dataLength) + 2, data_.size() * 2));
+    }
+    return ERROR_MORE_DATA;
+}
+
+bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path, HKEY key, const KeyInfo& info)
+{
+    bool holdsLinkValue = false;
+    if (stopCode_ != kRunning)
+        return holdsLinkValue;
+    const bool expandableText = (searchFlags_ & kExpandableText) != 0;
+    // A stop raised by one value's event leaves the rest of the key uncompared.
+    for (DWORD index = 0; index < info.values && stopCode_ == kRunning; ++index) {
+        DWORD type = REG_NONE;
+        DWORD nameLength = 0;
+        DWORD dataLength = 0;
+        const LONG answer = ReadValue(key, index, info, type, nameLength, dataLength);
+        if (answer == ERROR_NO_MORE_ITEMS) // values deleted while the walk ran
+            break;
+        if (answer != ERROR_SUCCESS) {
+            ++notRead_;
+            continue;
+        }
+        const std::wstring_view name(valueName_.data(), nameLength);
+        const unsigned char* data = data_.data();
+        // A value without data counts as one zero byte.
+        const size_t n = std::max<DWORD>(std::min<DWORD>(dataLength, static_cast<DWORD>(data_.size())), 1);
+        if (type == REG_LINK && ::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), kLinkValue, -1,
+                                                       TRUE) == CSTR_EQUAL)
+            holdsLinkValue = true;
+
+        const bool nameMatches = (searchFlags_ & kValueNames) && MatchesWide(name);
+        bool dataMatches = false;
+        std::string text;
+        if (searchFlags_ & kValueData) {
+            if (IsStringType(type, expandableText)) {
+                const std::wstring_view wide = StringText(type, data, n);
+                dataMatches = MatchesWide(wide);
+                if (dataMatches && HasLoneSurrogate(wide)) {
+                    ++notRead_; // its text cannot be handed on as it stands
+                    continue;
+                }
+            } else {
+                text = ValueText(type, data, n, expandableText);
+                dataMatches = MatchesSearch(text);
             }
         }
-    } catch (const std::bad_alloc&) {
-        Fail(ERROR_OUTOFMEMORY);
-    } catch (...) {
-        Fail(ERROR_GEN_FAILURE);
+        if (!nameMatches && !dataMatches)
+            continue;
+        if (!IsShowableName(name)) {
+            ++notRead_;
+            continue;
+        }
+        const std::string valueName = Narrow(name);
+        if (nameMatches)
+            owner_.SearchFound(rootName, path, valueName, ValueText(type, data, n, expandableText), 1);
+        if (dataMatches) {
+            if (text.empty())
+                text = ValueText(type, data, n, expandableText);
+            owner_.SearchFound(rootName, path, valueName, text, 2);
+        }
     }
-    return link;
+    return holdsLinkValue;
 }
 
 } // namespace zarnex

@@ -12,21 +12,18 @@ namespace zarnex {
 
 namespace {
 
-// The value's text as the scan saw it, from its bytes in the process code page.
+// The value's text as the scan saw it.
 std::optional<std::string> ScannedText(const ResultRow& row)
 {
-    const UniqueHKey owner = OpenKey(row.Root, row.KeyPath, KEY_READ);
-    if (!owner)
+    const UniqueHKey key = OpenKey(row.Root, row.KeyPath, KEY_QUERY_VALUE);
+    if (!key)
         return std::nullopt;
-    const HKEY key = owner.get();
-    DWORD type = REG_NONE;
-    DWORD length = 0;
-    if (::RegQueryValueExA(key, row.ValueName.c_str(), nullptr, &type, nullptr, &length) != ERROR_SUCCESS)
+    StoredValue value;
+    if (ReadStoredValue(key.get(), Widen(row.ValueName), value) != ERROR_SUCCESS)
         return std::nullopt;
-    std::vector<unsigned char> data(std::max<DWORD>(length, 1), 0);
-    if (::RegQueryValueExA(key, row.ValueName.c_str(), nullptr, &type, data.data(), &length) != ERROR_SUCCESS)
-        return std::nullopt;
-    return cRegSearch::ValueText(type, data.data(), std::min<size_t>(length, data.size()), true);
+    value.Bytes.push_back(0); // a value without data reads as zeros
+    value.Bytes.push_back(0);
+    return cRegSearch::ValueText(value.Type, value.Bytes.data(), std::max<size_t>(value.Bytes.size() - 2, 1), true);
 }
 
 std::optional<EntrySnapshot> Snapshot(const ResultRow& row)
@@ -35,61 +32,142 @@ std::optional<EntrySnapshot> Snapshot(const ResultRow& row)
                                     : SnapshotValue(row.Root, row.RootName, row.KeyPath, row.ValueName);
 }
 
-} // namespace
-
-std::optional<EntrySnapshot> SnapshotIfStillInvalid(const ResultRow& row, RegistryRoutines& registry)
+// Whether the row's entry is still there at all.
+bool EntryExists(const ResultRow& row)
 {
-    if (row.Root == nullptr)
-        return std::nullopt;
-    if (row.Kind == RowKind::Key) {
-        if (row.Root != HKEY_CLASSES_ROOT || !IsEmptyExtensionKey(registry, row.KeyPath))
-            return std::nullopt;
-    } else {
-        const std::optional<std::string> text = ScannedText(row);
-        PathLookup fresh; // nothing remembered from the scan: the file may have appeared since
-        if (!text || *text != row.ValueText ||
-            !IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, *text, fresh))
-            return std::nullopt;
-    }
-    return Snapshot(row);
+    const UniqueHKey key = OpenKey(row.Root, row.KeyPath, KEY_QUERY_VALUE);
+    if (!key || row.Kind == RowKind::Key)
+        return static_cast<bool>(key);
+    const std::wstring name = Widen(row.ValueName);
+    return ::RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND;
 }
 
-EntryRemoval::EntryRemoval(std::vector<ResultRow> rows) : rows_(std::move(rows)), saved_(rows_.size()) {}
+// Why the row's entry may not be removed as listed; nothing when it may: it is still
+// there, still what the scan saw and still invalid.
+std::optional<RemovalOutcome> Recheck(const ResultRow& row, RegistryRoutines& registry)
+{
+    if (row.Root == nullptr)
+        return RemovalOutcome::Changed;
+    if (!EntryExists(row))
+        return RemovalOutcome::Gone;
+    if (row.Kind == RowKind::Key)
+        return row.Root == HKEY_CLASSES_ROOT && IsEmptyExtensionKey(registry, row.KeyPath)
+                   ? std::nullopt
+                   : std::optional(RemovalOutcome::Changed);
+    const std::optional<std::string> text = ScannedText(row);
+    PathLookup fresh; // nothing remembered from the scan: the file may have appeared since
+    if (!text || *text != row.ValueText ||
+        !IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, *text, fresh))
+        return RemovalOutcome::Changed;
+    return std::nullopt;
+}
+
+RemovalResult FromError(LONG error)
+{
+    switch (error) {
+    case ERROR_SUCCESS:
+        return {RemovalOutcome::Removed, error};
+    case ERROR_FILE_NOT_FOUND:
+        return {RemovalOutcome::Gone, error};
+    case ERROR_ACCESS_DENIED:
+        return {RemovalOutcome::Denied, error};
+    default:
+        return {RemovalOutcome::Failed, error};
+    }
+}
+
+struct ReasonOf {
+    RemovalOutcome outcome;
+    RemovalReason reason;
+};
+constexpr ReasonOf kReasons[] = {
+    {RemovalOutcome::Gone, {"56", "no longer there"}},
+    {RemovalOutcome::Changed, {"54", "changed since the scan, or valid again"}},
+    {RemovalOutcome::NotSaved, {"55", "could not be saved to the undo file"}},
+    {RemovalOutcome::Denied, {"53", "access denied"}},
+    {RemovalOutcome::Failed, {"", ""}},
+};
+
+} // namespace
+
+std::optional<RemovalReason> ReasonNotRemoved(RemovalOutcome outcome) noexcept
+{
+    for (const ReasonOf& known : kReasons)
+        if (known.outcome == outcome)
+            return known.reason;
+    return std::nullopt;
+}
+
+std::string EntryName(const ResultRow& row)
+{
+    std::string name = row.RootName + "\\" + row.KeyPath;
+    if (row.Kind == RowKind::Value)
+        name += " \"" + row.ValueName + "\"";
+    return name;
+}
+
+EntryRemoval::EntryRemoval(std::vector<ResultRow> rows)
+    : rows_(std::move(rows)), saved_(rows_.size()), unsaved_(rows_.size(), RemovalOutcome::NotSaved)
+{
+}
 
 std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const SYSTEMTIME& now)
 {
     RegistryRoutines registry;
     std::vector<EntrySnapshot> entries;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        saved_[i] = SnapshotIfStillInvalid(rows_[i], registry);
+        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], registry)) {
+            unsaved_[i] = *why;
+            continue;
+        }
+        saved_[i] = Snapshot(rows_[i]);
         if (saved_[i])
             entries.push_back(*saved_[i]);
+        else
+            unsaved_[i] = EntryExists(rows_[i]) ? RemovalOutcome::NotSaved : RemovalOutcome::Gone;
     }
     if (entries.empty())
         return {};
 
-    ::CreateDirectoryA(backupsFolder.c_str(), nullptr);
+    ::CreateDirectoryW(Widen(backupsFolder).c_str(), nullptr);
     const std::string folder = backupsFolder + "\\";
     const std::string path = folder + FreeFileName(BackupFileName(now, "Removed"), {folder});
-    std::string error = WriteRegFile(path, RegFileText(entries));
+    const std::wstring text = RegFileText(entries);
+    std::string error = WriteRegFile(path, text);
+    if (error.empty()) {
+        // What is on the disk is what the registry editor will import: read it back as
+        // the editor would and hold it against every entry about to go.
+        const std::optional<std::wstring> written = ReadRegFile(path);
+        const std::optional<std::vector<RegFileSection>> sections =
+            written ? ParseRegFileText(*written) : std::nullopt;
+        if (!sections || *sections != RegFileSections(entries)) {
+            ::DeleteFileW(Widen(path).c_str());
+            error = "The undo file did not read back as the entries it was to hold.";
+        }
+    }
     if (!error.empty()) {
         saved_.assign(rows_.size(), std::nullopt);
+        unsaved_.assign(rows_.size(), RemovalOutcome::NotSaved);
         return path + "\n" + error;
     }
     undoFile_ = path;
     return {};
 }
 
-bool EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
+RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
 {
-    if (i >= rows_.size() || !saved_[i] || Snapshot(rows_[i]) != saved_[i])
-        return false;
+    if (i >= rows_.size())
+        return {};
+    if (!saved_[i])
+        return {unsaved_[i], ERROR_SUCCESS};
     const ResultRow& row = rows_[i];
-    if (row.Kind == RowKind::Value)
-        registry.DeleteValue(row.Root, row.KeyPath, row.ValueName);
-    else
-        registry.DeleteKey(row.Root, row.KeyPath);
-    return true;
+    const std::optional<EntrySnapshot> now = Snapshot(row);
+    if (!now)
+        return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
+    if (*now != *saved_[i])
+        return {RemovalOutcome::Changed, ERROR_SUCCESS};
+    return FromError(row.Kind == RowKind::Value ? registry.DeleteValue(row.Root, row.KeyPath, row.ValueName)
+                                                : registry.DeleteKey(row.Root, row.KeyPath));
 }
 
 } // namespace zarnex

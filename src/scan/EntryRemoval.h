@@ -1,8 +1,9 @@
 #pragma once
 // Removal that can be undone. Before anything is deleted, every entry still invalid
-// is read as it stands and written to an undo file; each is then deleted only if it
-// is still exactly what the undo file holds. Entries that changed since the scan,
-// or became valid, stay in the registry.
+// is read as it stands and written to an undo file, which is then read back and
+// compared, entry by entry, with what is about to go; each entry is then deleted
+// only if it is still exactly what the undo file holds, and what each deletion did
+// is told as it is.
 
 #include "registry/EntrySnapshot.h"
 #include "registry/RegistryRoutines.h"
@@ -15,6 +16,39 @@
 #include <vector>
 
 namespace zarnex {
+
+// What became of one entry.
+enum class RemovalOutcome {
+    Removed,  // deleted now
+    Gone,     // no longer there: deleted by someone else since the scan
+    Changed,  // changed since the scan, or valid again: kept
+    NotSaved, // could not be read whole for the undo file: kept
+    Denied,   // the registry refused: access denied
+    Failed,   // the registry refused for another reason (see Error)
+};
+
+struct RemovalResult {
+    RemovalOutcome Outcome = RemovalOutcome::Failed;
+    LONG Error = ERROR_SUCCESS; // the platform's answer, for Failed
+
+    // True when the entry is no longer in the registry.
+    [[nodiscard]] bool IsGone() const noexcept
+    {
+        return Outcome == RemovalOutcome::Removed || Outcome == RemovalOutcome::Gone;
+    }
+};
+
+// Why an entry was not removed, as the language files say it (key) and in English.
+struct RemovalReason {
+    const char* LanguageKey;
+    const char* English;
+};
+// Nothing for Removed; for Failed the platform's own text belongs after it.
+[[nodiscard]] std::optional<RemovalReason> ReasonNotRemoved(RemovalOutcome outcome) noexcept;
+
+// Where an entry lives, as one line: root\key path, and for a value its name in
+// quotes ("" for the default value).
+[[nodiscard]] std::string EntryName(const ResultRow& row);
 
 class EntryRemoval {
 public:
@@ -31,16 +65,13 @@ public:
     [[nodiscard]] const std::string& UndoFile() const noexcept { return undoFile_; }
 
     // Deletes the entry of row i when the undo file holds it and it is unchanged.
-    // True when it was deleted.
-    bool Delete(size_t i, RegistryRoutines& registry);
+    RemovalResult Delete(size_t i, RegistryRoutines& registry);
 
 private:
     std::vector<ResultRow> rows_;
     std::vector<std::optional<EntrySnapshot>> saved_; // what the undo file holds, by row
+    std::vector<RemovalOutcome> unsaved_;             // why a row's entry is not in it (Gone, Changed, NotSaved)
     std::string undoFile_;
 };
-
-// The snapshot of a row's entry when it is still invalid as listed, else nothing.
-[[nodiscard]] std::optional<EntrySnapshot> SnapshotIfStillInvalid(const ResultRow& row, RegistryRoutines& registry);
 
 } // namespace zarnex

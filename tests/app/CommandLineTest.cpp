@@ -84,7 +84,7 @@ TEST_F(CommandLineScanTest, CleanWithoutAnUndoFileRemovesNothing)
     folder.WriteFile("Backups", "a file, not a folder");
     EXPECT_EQ(Run(CommandLineAction::Clean), kFailed);
     ASSERT_FALSE(err.empty());
-    EXPECT_NE(err[0].find("nothing was removed"), std::string::npos);
+    EXPECT_NE(err[0].find("nothing was removed"), std::string::npos) << err[0];
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
 }
 

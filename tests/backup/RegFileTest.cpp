@@ -120,12 +120,13 @@ TEST_F(RegFileTest, EveryValueTypeComesBackByteForByte)
 TEST_F(RegFileTest, TheTextIsTheEditorsFormat)
 {
     const std::vector<EntrySnapshot> entries = {
-        {L"HKEY_CLASSES_ROOT\\.abc", true, {}},
+        {L"HKEY_CLASSES_ROOT\\.abc", true, {}, {}},
         {L"HKEY_LOCAL_MACHINE\\Software\\A",
          false,
-         {{L"name \"q\"", REG_SZ, Utf16(L"C:\\x.txt")}}},
-        {L"HKEY_LOCAL_MACHINE\\Software\\A", false, {{L"", REG_DWORD, {1, 0, 0, 0}}}},
-        {L"HKEY_LOCAL_MACHINE\\Software\\A", false, {{L"e", REG_EXPAND_SZ, {0x41, 0, 0, 0}}}},
+         {{L"name \"q\"", REG_SZ, Utf16(L"C:\\x.txt")}},
+         {}},
+        {L"HKEY_LOCAL_MACHINE\\Software\\A", false, {{L"", REG_DWORD, {1, 0, 0, 0}}}, {}},
+        {L"HKEY_LOCAL_MACHINE\\Software\\A", false, {{L"e", REG_EXPAND_SZ, {0x41, 0, 0, 0}}}, {}},
     };
     EXPECT_EQ(RegFileText(entries), L"Windows Registry Editor Version 5.00\r\n\r\n"
                                     L"[HKEY_CLASSES_ROOT\\.abc]\r\n\r\n"

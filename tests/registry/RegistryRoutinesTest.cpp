@@ -3,6 +3,7 @@
 
 #include "registry/RegistryRoutines.h"
 #include "support/RegistrySandbox.h"
+#include "win/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -163,22 +164,42 @@ TEST_F(RegistryRoutinesTest, CreateKeyThatCannotBeCreatedGivesEmptyText)
     EXPECT_EQ(registry.CreateKey(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x1234)), "x"), "");
 }
 
-TEST_F(RegistryRoutinesTest, DeletesValuesAndKeysAndAlwaysAnswersZero)
+TEST_F(RegistryRoutinesTest, DeletesValuesAndKeysAndSaysWhatHappened)
 {
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\A", "v", "1");
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\A", "", "default");
-    RegistrySandbox::CreateKey(HKEY_LOCAL_MACHINE, "Software\\Empty");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Tree\\Below", "v", "1");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Locked", "v", "1");
+    sandbox.Lock(HKEY_LOCAL_MACHINE, "Software\\Locked", KEY_READ);
+    // A path longer than the narrow functions take, opened from its parent.
+    std::string deep = "Software\\Deep";
+    for (int i = 0; i < 30; ++i)
+        deep += "\\level " + std::to_string(i) + std::string(10, 'x');
+    ASSERT_GT(deep.size(), 400u);
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, Widen(deep).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExW(key, L"v", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"), 4);
+    ::RegCloseKey(key);
 
-    registry.DeleteValue(HKEY_LOCAL_MACHINE, "Software\\A", "v");
-    registry.DeleteValue(HKEY_LOCAL_MACHINE, "Software\\A", "");
+    EXPECT_EQ(registry.DeleteValue(HKEY_LOCAL_MACHINE, "Software\\A", "v"), ERROR_SUCCESS);
+    EXPECT_EQ(registry.DeleteValue(HKEY_LOCAL_MACHINE, "Software\\A", ""), ERROR_SUCCESS);
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, "Software\\A", "v"));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, "Software\\A", ""));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\A"));
+    EXPECT_EQ(registry.DeleteValue(HKEY_LOCAL_MACHINE, "Software\\A", "v"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(registry.DeleteValue(HKEY_LOCAL_MACHINE, "Software\\NeverThere", "v"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(registry.DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Locked", "v"), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, "Software\\Locked", "v"));
+    EXPECT_EQ(registry.DeleteValue(HKEY_LOCAL_MACHINE, deep, "v"), ERROR_SUCCESS);
 
-    EXPECT_EQ(registry.DeleteKey(HKEY_LOCAL_MACHINE, "Software\\Empty"), 0);
-    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Empty"));
-    EXPECT_EQ(registry.DeleteKey(HKEY_LOCAL_MACHINE, "Software\\NeverThere"), 0);
-    registry.DeleteValue(HKEY_LOCAL_MACHINE, "Software\\NeverThere", "v");
+    // A key goes with everything below it.
+    EXPECT_EQ(registry.DeleteKey(HKEY_LOCAL_MACHINE, "Software\\Tree"), ERROR_SUCCESS);
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Tree"));
+    EXPECT_EQ(registry.DeleteKey(HKEY_LOCAL_MACHINE, "Software\\NeverThere"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(registry.DeleteKey(HKEY_LOCAL_MACHINE, deep), ERROR_SUCCESS);
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Deep"));
 }
 
 TEST_F(RegistryRoutinesTest, EnumeratesSubKeysInOrderAndListsAnOpenKeyItself)

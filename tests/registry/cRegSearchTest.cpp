@@ -58,9 +58,12 @@ TEST_F(cRegSearchTest, ValueTextRendersEachType)
         Bytes data;
         const char* text;
     };
+    // Strings come as the wide API gives them: UTF-16.
     const Case cases[] = {
-        {REG_SZ, {'a', 'b', 0, 'c', 0}, "ab"},
-        {REG_MULTI_SZ, {'a', 0, 'b', 0, 0}, "a"},
+        {REG_SZ, {'a', 0, 'b', 0, 0, 0, 'c', 0, 0, 0}, "ab"},
+        {REG_SZ, {'a', 0, 'b', 0}, "ab"},                       // stored without its NUL
+        {REG_SZ, {'a', 0, 'b'}, "a"},                           // an odd byte at the end
+        {REG_SZ, {0x44, 0x04, 0x3B, 0x04, 0, 0}, "\xD1\x84\xD0\xBB"}, // фл
         {REG_DWORD, {16, 0, 0, 0}, "0x00000010(16)"},
         {REG_DWORD, {255, 0, 0, 0}, "0x000000FF(255)"},
         {REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, "0xFFFFFFFF(-1)"},
@@ -75,9 +78,14 @@ TEST_F(cRegSearchTest, ValueTextRendersEachType)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(cRegSearch::ValueText(c.type, c.data.data(), c.data.size()), c.text);
     }
+    // A multi-string's strings, the NULs between them kept; an expandable string's text when asked for.
+    const Bytes multi = {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0};
+    EXPECT_EQ(cRegSearch::ValueText(REG_MULTI_SZ, multi.data(), multi.size()), std::string("a\0b", 3));
+    const Bytes expandable = {'%', 0, 'x', 0, '%', 0, 0, 0};
+    EXPECT_EQ(cRegSearch::ValueText(REG_EXPAND_SZ, expandable.data(), expandable.size(), true), "%x%");
 }
 
-TEST_F(cRegSearchTest, TheScanFindsDrivePathsInStringsAndFirstStringsOnly)
+TEST_F(cRegSearchTest, TheScanFindsDrivePathsInStringsAndEveryStringOfAList)
 {
     const std::string key = "Software\\App";
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, key, "a", "C:\\Windows\\x.exe");
@@ -95,7 +103,8 @@ TEST_F(cRegSearchTest, TheScanFindsDrivePathsInStringsAndFirstStringsOnly)
                                    "key HKEY_LOCAL_MACHINE\\Software\\App",
                                    "found 2 HKEY_LOCAL_MACHINE|Software\\App||c:\\lower.txt",
                                    "found 2 HKEY_LOCAL_MACHINE|Software\\App|a|C:\\Windows\\x.exe",
-                                   "found 2 HKEY_LOCAL_MACHINE|Software\\App|d|d:\\y",
+                                   "found 2 HKEY_LOCAL_MACHINE|Software\\App|c|x" + std::string(1, '\0') + "C:\\",
+                                   "found 2 HKEY_LOCAL_MACHINE|Software\\App|d|d:\\y" + std::string(1, '\0') + "z",
                                    "finished 0",
                                }));
 }
@@ -168,21 +177,149 @@ TEST_F(cRegSearchTest, FlagsChooseWhatIsCompared)
     }
 }
 
-TEST_F(cRegSearchTest, AValueTooLargeEndsTheValuesOfItsKey)
+TEST_F(cRegSearchTest, EveryKeyAndValueIsReadWhateverItsSize)
 {
+    const std::string longKey = std::string(255, 'k'); // the longest a key name may be
+    std::string cjk;                                    // 90 CJK letters, 270 bytes of UTF-8
+    for (int i = 0; i < 90; ++i)
+        cjk += "\xE6\x97\xA5"; // 日
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "a", "C:\\a.txt");
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "b", "C:\\b.txt");
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "c", "C:\\c.txt");
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "d", "C:\\" + std::string(4997, 'd'));
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "e", "C:\\e.txt");
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K\\Sub", "f", "C:\\f.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "b", "C:\\" + std::string(4997, 'b'));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "c" + std::string(299, 'c'), "C:\\c.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "d", "C:\\d.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K\\" + longKey, "e", "C:\\e.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K\\" + cjk, "f", "C:\\f.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K\\zz", "g", "C:\\g.txt");
 
     ScanForDrivePaths();
-    std::vector<std::string> names;
+    std::vector<std::string> found;
     for (const auto& e : recorder.Take())
         if (e.rfind("found", 0) == 0)
-            names.push_back(e.substr(e.rfind('|') - 1, 1));
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "f"}));
+            found.push_back(e.substr(e.find('|') + 1, e.rfind('|') - e.find('|') - 1));
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "K|a",
+                         "K|b",
+                         "K|c" + std::string(299, 'c'),
+                         "K|d",
+                         "K\\" + longKey + "|e",
+                         "K\\zz|g",
+                         "K\\" + cjk + "|f",
+                     }));
+    EXPECT_EQ(search.EntriesNotRead(), 0);
+}
+
+// Registry content that programs (and malware) can write with the native API but
+// the registry editor cannot.
+class HostileRegistryTest : public cRegSearchTest {
+protected:
+    // The values found, as "key|name".
+    std::vector<std::string> Found()
+    {
+        std::vector<std::string> found;
+        for (const auto& e : recorder.Take())
+            if (e.rfind("found 2", 0) == 0)
+                found.push_back(e.substr(e.find('|') + 1, e.rfind('|') - e.find('|') - 1));
+        return found;
+    }
+    static Bytes Utf16(std::wstring_view text)
+    {
+        Bytes bytes;
+        for (const wchar_t c : text) {
+            bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(c >> 8));
+        }
+        bytes.insert(bytes.end(), {0, 0});
+        return bytes;
+    }
+};
+
+TEST_F(HostileRegistryTest, LinksThatLeadBackIntoTheWalkAreNotFollowed)
+{
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "v", "C:\\x.txt");
+    // To an ancestor of their own, to a tree that holds the walk, to a key walked elsewhere.
+    sandbox.CreateLink(HKEY_CURRENT_USER, "Software\\Loop", HKEY_CURRENT_USER, "");
+    sandbox.CreateLink(HKEY_CURRENT_USER, "Software\\App\\Parent", HKEY_CURRENT_USER, "Software\\App");
+    sandbox.CreateLinkTo(HKEY_CURRENT_USER, "Software\\Users", L"\\REGISTRY\\USER");
+    sandbox.CreateLink(HKEY_CURRENT_USER, "Software\\Dangling", HKEY_CURRENT_USER, "Software\\NotThere");
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\NotThere");
+    // A link to a tree walked nowhere else is followed, once.
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Elsewhere", "w", "C:\\w.txt");
+    sandbox.CreateLink(HKEY_CURRENT_USER, "Software\\Out", HKEY_LOCAL_MACHINE, "Elsewhere");
+    sandbox.CreateLink(HKEY_CURRENT_USER, "Software\\Out2", HKEY_LOCAL_MACHINE, "Elsewhere");
+
+    search.RootKey(HKEY_CURRENT_USER);
+    search.SearchFlags(cRegSearch::kValueData);
+    search.SearchString(":\\");
+    search.DoSearch();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"Software\\App|v", "Software\\Out|w"}));
+}
+
+TEST_F(HostileRegistryTest, AKeyIsALinkOnlyWhenThePlatformSaysSo)
+{
+    // A plain key holding the value a link holds: its sub keys are walked as any others.
+    const std::wstring target = L"\\REGISTRY\\MACHINE\\Software";
+    RegistrySandbox::SetBytes(HKEY_CURRENT_USER, "Software\\Plain", "SymbolicLinkValue", REG_LINK,
+                              Bytes(reinterpret_cast<const unsigned char*>(target.data()),
+                                    reinterpret_cast<const unsigned char*>(target.data() + target.size())));
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Plain\\Below", "v", "C:\\x.txt");
+    ScanForDrivePaths();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"Software\\Plain\\Below|v"}));
+}
+
+TEST_F(HostileRegistryTest, NamesThatCannotBeShownExactlyAreWalkedCountedAndNeverCutOrMerged)
+{
+    const std::wstring nul(L"k\0x", 3);
+    // Keys: "k", and "k<NUL>x" beside it; a line feed; a lone surrogate; each with a path below.
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "S\\k", "v", "C:\\k.txt");
+    for (const std::wstring& name : {nul, std::wstring(L"a\nb"), std::wstring(L"s\xD800")}) {
+        RegistrySandbox::CreateNativeKey(HKEY_LOCAL_MACHINE, "S", name);
+        HKEY key = nullptr;
+        ASSERT_EQ(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"S", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+        ::RegCloseKey(key);
+    }
+    // Values with such names, and one whose data holds a lone surrogate; a plain one after them.
+    const std::wstring_view badNames[] = {std::wstring_view(L"v\0w", 3), L"line\r\nbreak", L"tab\there", L"\xDC00"};
+    for (const std::wstring_view name : badNames)
+        RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", name, REG_SZ, Utf16(L"C:\\bad.txt"));
+    RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", L"data", REG_SZ, Utf16(L"C:\\\xD800.txt"));
+    RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", L"v", REG_SZ, Utf16(L"C:\\v.txt"));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Z", "after", "C:\\after.txt");
+
+    ScanForDrivePaths();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"S\\k|v", "T|v", "Z|after"}));
+    EXPECT_EQ(search.EntriesNotRead(), 3 + 4 + 1);
+}
+
+TEST_F(HostileRegistryTest, AKeyThatCannotBeReadIsSkippedAndCounted)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "A\\Locked", "v", "C:\\locked.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "A\\Open", "v", "C:\\open.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "B", "v", "C:\\b.txt");
+    sandbox.Lock(HKEY_LOCAL_MACHINE, "A\\Locked", 0);
+    ScanForDrivePaths();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"A\\Open|v", "B|v"}));
+    EXPECT_EQ(search.EntriesNotRead(), 1);
+    EXPECT_EQ(recorder.events.size(), 0u); // Found() took them all, "finished 0" among them
+}
+
+TEST_F(HostileRegistryTest, KeysNestedDeeperThanThePlatformAllowsAreCountedNotWalked)
+{
+    // Each level below the last: no path that long fits one call.
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Deep", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (size_t depth = 1; depth < cRegSearch::kDeepestKey + 3; ++depth) {
+        HKEY below = nullptr;
+        ASSERT_EQ(::RegCreateKeyExW(key, L"d", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr), ERROR_SUCCESS);
+        ::RegCloseKey(key);
+        key = below;
+    }
+    ::RegSetValueExW(key, L"v", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"C:\\deep.txt"), 24);
+    ::RegCloseKey(key);
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Deep", "v", "C:\\top.txt");
+    ScanForDrivePaths();
+    EXPECT_EQ(Found(), (std::vector<std::string>{"Deep|v"}));
+    EXPECT_EQ(search.EntriesNotRead(), 1);
 }
 
 TEST_F(cRegSearchTest, OneRootWithAStartKeyComparesTheStartKeyItself)

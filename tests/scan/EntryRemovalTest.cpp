@@ -67,9 +67,10 @@ TEST_F(EntryRemovalTest, DeletesOnlyWhatIsStillAsListedAndSavesItFirst)
     ASSERT_EQ(removal.WriteUndoFile(folder.Path() + "\\Backups", now), "");
     EXPECT_EQ(removal.UndoFile(), folder.Path() + "\\Backups\\Removed(12-12-2026)'23-5-7.reg");
 
-    const std::vector<bool> deleted = {true, false, false, false, true, false, false};
+    using enum RemovalOutcome;
+    const std::vector<RemovalOutcome> outcomes = {Removed, Changed, Changed, Gone, Removed, Changed, Changed};
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(removal.Delete(i, registry), deleted[i]) << i;
+        EXPECT_EQ(removal.Delete(i, registry).Outcome, outcomes[i]) << i;
 
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "same"));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "changed"));
@@ -96,8 +97,8 @@ TEST_F(EntryRemovalTest, AnEntryChangedAfterTheUndoFileWasWrittenIsKept)
 
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.txt"), REG_MULTI_SZ);
     RegistrySandbox::SetBytes(HKEY_CLASSES_ROOT, ".abc", "progid", REG_NONE, {});
-    EXPECT_FALSE(removal.Delete(0, registry));
-    EXPECT_FALSE(removal.Delete(1, registry));
+    EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::Changed);
+    EXPECT_EQ(removal.Delete(1, registry).Outcome, RemovalOutcome::Changed);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
 }
@@ -126,7 +127,7 @@ TEST_F(EntryRemovalTest, RowsOfEveryKindAreCheckedAgainAndSavedWithTheirTypes)
     ASSERT_EQ(removal.WriteUndoFile(folder.Path() + "\\Backups", now), "");
     const std::vector<bool> deleted = {true, true, false, true};
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(removal.Delete(i, registry), deleted[i]) << i;
+        EXPECT_EQ(removal.Delete(i, registry).Outcome == RemovalOutcome::Removed, deleted[i]) << i;
 
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, sharedDlls, Missing("shared.dll")));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "expandable"));
@@ -145,7 +146,7 @@ TEST_F(EntryRemovalTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten)
     EntryRemoval removal({ValueRow("v", Missing("v.txt"))});
     EXPECT_NE(removal.WriteUndoFile(blocked, now), "");
     EXPECT_EQ(removal.UndoFile(), "");
-    EXPECT_FALSE(removal.Delete(0, registry));
+    EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::NotSaved);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
 }
 

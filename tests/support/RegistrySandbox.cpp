@@ -1,11 +1,15 @@
 #include "support/RegistrySandbox.h"
 
-#include "registry/RegistryViews.h"
+#include "registry/NativeKey.h"
 #include "win/Text.h"
+
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <cwchar>
 #include <stdexcept>
 
 namespace zarnex::test {
@@ -26,6 +30,89 @@ const std::array<Mapped, 6> kMapped = {{
     {HKEY_DYN_DATA, "HKDD"},
 }};
 
+struct CountedName {
+    USHORT Length;
+    USHORT MaximumLength;
+    const wchar_t* Buffer;
+};
+struct ObjectAttributes {
+    ULONG Length;
+    HANDLE RootDirectory;
+    const CountedName* ObjectName;
+    ULONG Attributes;
+    void* SecurityDescriptor;
+    void* SecurityQualityOfService;
+};
+using NtCreateKeyFunction = LONG(NTAPI*)(HANDLE*, ACCESS_MASK, const ObjectAttributes*, ULONG, const CountedName*,
+                                         ULONG, ULONG*);
+using NtSetValueKeyFunction = LONG(NTAPI*)(HANDLE, const CountedName*, ULONG, ULONG, const void*, ULONG);
+using NtOpenKeyExFunction = LONG(NTAPI*)(HANDLE*, ACCESS_MASK, const ObjectAttributes*, ULONG);
+using NtEnumerateKeyFunction = LONG(NTAPI*)(HANDLE, ULONG, int, void*, ULONG, ULONG*);
+using NtDeleteKeyFunction = LONG(NTAPI*)(HANDLE);
+
+template <typename Function>
+Function NtFunction(const char* name)
+{
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), name)));
+}
+
+CountedName Counted(std::wstring_view name)
+{
+    return CountedName{static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                       static_cast<USHORT>(name.size() * sizeof(wchar_t)), name.data()};
+}
+
+void SetSecurity(HKEY key, const wchar_t* descriptor)
+{
+    PSECURITY_DESCRIPTOR security = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(descriptor, SDDL_REVISION_1, &security, nullptr));
+    EXPECT_EQ(::RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, security), ERROR_SUCCESS);
+    ::LocalFree(security);
+}
+
+// Deletes everything below key, whatever its names hold: the native API names keys
+// with their lengths, where the documented one stops at a NUL. Links are deleted as
+// themselves, never followed.
+void DeleteBelow(HANDLE key)
+{
+    static const auto enumerate = NtFunction<NtEnumerateKeyFunction>("NtEnumerateKey");
+    static const auto open = NtFunction<NtOpenKeyExFunction>("NtOpenKeyEx");
+    static const auto remove = NtFunction<NtDeleteKeyFunction>("NtDeleteKey");
+    for (ULONG skipped = 0;;) {
+        // KEY_BASIC_INFORMATION: LastWriteTime, TitleIndex, NameLength, Name.
+        alignas(8) unsigned char buffer[2048];
+        ULONG length = 0;
+        if (enumerate(key, skipped, 0, buffer, sizeof buffer, &length) != 0)
+            return;
+        ULONG nameBytes = 0;
+        std::memcpy(&nameBytes, buffer + 12, sizeof nameBytes);
+        const CountedName name{static_cast<USHORT>(nameBytes), static_cast<USHORT>(nameBytes),
+                               reinterpret_cast<const wchar_t*>(buffer + 16)};
+        const ObjectAttributes attributes{sizeof(ObjectAttributes), key, &name, 0x40 | 0x100 /* OBJ_OPENLINK */,
+                                          nullptr, nullptr};
+        HANDLE child = nullptr;
+        if (open(&child, KEY_ALL_ACCESS, &attributes, 0) != 0) {
+            ++skipped;
+            continue;
+        }
+        DeleteBelow(child);
+        if (remove(child) != 0)
+            ++skipped;
+        ::CloseHandle(child);
+    }
+}
+
+void DeleteTree(HKEY root, const std::string& path)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    DeleteBelow(key);
+    ::RegCloseKey(key);
+    ::RegDeleteKeyA(root, path.c_str());
+}
+
 HKEY CreateOrThrow(HKEY root, const std::string& path)
 {
     HKEY key = nullptr;
@@ -40,7 +127,7 @@ HKEY CreateOrThrow(HKEY root, const std::string& path)
 RegistrySandbox::RegistrySandbox()
     : base_("Software\\ZarnexTests\\" + std::to_string(::GetCurrentProcessId()))
 {
-    ::RegDeleteTreeA(HKEY_CURRENT_USER, base_.c_str());
+    DeleteTree(HKEY_CURRENT_USER, base_);
     for (const Mapped& root : kMapped)
         opened_.push_back(CreateOrThrow(HKEY_CURRENT_USER, base_ + "\\" + root.name));
     for (size_t i = 0; i < kMapped.size(); ++i)
@@ -50,6 +137,10 @@ RegistrySandbox::RegistrySandbox()
 
 RegistrySandbox::~RegistrySandbox()
 {
+    for (HKEY key : locked_) {
+        SetSecurity(key, L"D:P(A;;KA;;;WD)");
+        ::RegCloseKey(key);
+    }
     // A link is deleted as itself; deleting the tree would follow it.
     using NtDeleteKeyFunction = LONG(NTAPI*)(HANDLE);
     const auto deleteKey = reinterpret_cast<NtDeleteKeyFunction>(
@@ -62,7 +153,7 @@ RegistrySandbox::~RegistrySandbox()
         ::RegOverridePredefKey(root.predefined, nullptr);
     for (HKEY key : opened_)
         ::RegCloseKey(key);
-    ::RegDeleteTreeA(HKEY_CURRENT_USER, base_.c_str());
+    DeleteTree(HKEY_CURRENT_USER, base_);
 }
 
 void RegistrySandbox::CreateKey(HKEY root, const std::string& path)
@@ -97,7 +188,50 @@ void RegistrySandbox::SetDword(HKEY root, const std::string& path, const std::st
 
 void RegistrySandbox::CreateLink(HKEY root, const std::string& path, HKEY targetRoot, const std::string& targetPath)
 {
-    const std::wstring target = StoredName(targetRoot, targetPath);
+    CreateLinkTo(root, path, StoredName(targetRoot, targetPath));
+}
+
+void RegistrySandbox::SetNativeValue(HKEY root, const std::string& path, std::wstring_view name, DWORD type,
+                                     const std::vector<unsigned char>& data)
+{
+    static const auto setValue = NtFunction<NtSetValueKeyFunction>("NtSetValueKey");
+    const HKEY key = CreateOrThrow(root, path);
+    const CountedName counted = Counted(name);
+    const LONG status = setValue(key, &counted, 0, type, data.data(), static_cast<ULONG>(data.size()));
+    ::RegCloseKey(key);
+    ASSERT_EQ(status, 0) << "planting a value under " << path;
+}
+
+void RegistrySandbox::CreateNativeKey(HKEY root, const std::string& path, std::wstring_view name)
+{
+    static const auto createKey = NtFunction<NtCreateKeyFunction>("NtCreateKey");
+    const HKEY parent = CreateOrThrow(root, path);
+    const CountedName counted = Counted(name);
+    const ObjectAttributes attributes{sizeof(ObjectAttributes), parent, &counted, 0x40 /* OBJ_CASE_INSENSITIVE */,
+                                      nullptr, nullptr};
+    HANDLE key = nullptr;
+    const LONG status = createKey(&key, KEY_ALL_ACCESS, &attributes, 0, nullptr, 0, nullptr);
+    ::RegCloseKey(parent);
+    ASSERT_EQ(status, 0) << "creating a key under " << path;
+    ::RegCloseKey(static_cast<HKEY>(key));
+}
+
+void RegistrySandbox::Lock(HKEY root, const std::string& path, REGSAM access)
+{
+    HKEY key = CreateOrThrow(root, path);
+    ::RegCloseKey(key);
+    ASSERT_EQ(::RegOpenKeyExA(root, path.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+    locked_.push_back(key);
+    wchar_t descriptor[64];
+    if (access == 0)
+        std::swprintf(descriptor, 64, L"D:P");
+    else
+        std::swprintf(descriptor, 64, L"D:P(A;;0x%lx;;;WD)", static_cast<unsigned long>(access));
+    SetSecurity(key, descriptor);
+}
+
+void RegistrySandbox::CreateLinkTo(HKEY root, const std::string& path, const std::wstring& target)
+{
     HKEY link = nullptr;
     LONG answer = ::RegCreateKeyExW(root, Widen(path).c_str(), 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
                                     KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr);

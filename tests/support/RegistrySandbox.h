@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarnex::test {
@@ -28,9 +29,21 @@ public:
                           DWORD type = REG_SZ);
     static void SetDword(HKEY root, const std::string& path, const std::string& name, std::uint32_t value);
 
+    // What only the native API writes: names with their lengths, so that a NUL, a
+    // control character or a lone surrogate stays inside them. The key root\path is
+    // created when missing; CreateNativeKey makes a sub key of it.
+    static void SetNativeValue(HKEY root, const std::string& path, std::wstring_view name, DWORD type,
+                               const std::vector<unsigned char>& data);
+    static void CreateNativeKey(HKEY root, const std::string& path, std::wstring_view name);
+    // Lets everyone do no more than `access` with root\path (0: nothing at all); the
+    // sandbox gives the key back its access before it deletes it.
+    void Lock(HKEY root, const std::string& path, REGSAM access);
+
     // Makes root\path a link to targetRoot\targetPath, as Windows links
     // CurrentControlSet or the user's classes key; removed with the sandbox.
     void CreateLink(HKEY root, const std::string& path, HKEY targetRoot, const std::string& targetPath);
+    // The same to a stored name ("\REGISTRY\USER"), outside the sandbox as well.
+    void CreateLinkTo(HKEY root, const std::string& path, const std::wstring& target);
     // Maps a predefined root onto a key of the sandbox, as HKEY_CLASSES_ROOT shows
     // HKEY_LOCAL_MACHINE\Software\Classes.
     void MapRoot(HKEY predefined, HKEY root, const std::string& path);
@@ -51,7 +64,8 @@ public:
 private:
     std::string base_;
     std::vector<HKEY> opened_;
-    std::vector<HKEY> links_; // opened as themselves, deleted first
+    std::vector<HKEY> links_;  // opened as themselves, deleted first
+    std::vector<HKEY> locked_; // opened to change their access, given it back first
 };
 
 } // namespace zarnex::test
