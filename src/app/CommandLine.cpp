@@ -52,6 +52,10 @@ private:
             Add(std::move(*row));
     }
     void SearchFinished(long lReason) override { reason_ = lReason; }
+    bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override
+    {
+        return IsSkippedByScan(sRootKey, sKey);
+    }
 
     std::function<void(const std::string&)> out_;
     std::vector<ResultRow> rows_;

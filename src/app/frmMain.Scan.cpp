@@ -101,6 +101,11 @@ void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, 
     AddResult(std::move(*row));
 }
 
+bool frmMain::SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)
+{
+    return IsSkippedByScan(sRootKey, sKey);
+}
+
 void frmMain::SearchKeyChanged(const std::string& sFullKeyName)
 {
     ++keysWalked_;
@@ -123,8 +128,8 @@ void frmMain::SearchFinished(long lReason)
             ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1"), {found, took})
             : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1"), {found, took});
     if (const long notRead = cReg_->EntriesNotRead(); notRead > 0)
-        status += " " + FillPlaceholders(LangText("57", "%1 entries could not be read or shown."),
-                                         {std::to_string(notRead)});
+        status.append(" ").append(
+            FillPlaceholders(LangText("57", "%1 entries could not be read or shown."), {std::to_string(notRead)}));
     ShowStatus(status);
     if (exiting_)
         return;
@@ -200,9 +205,10 @@ std::string frmMain::NotRemovedText(const std::vector<std::string>& lines) const
     constexpr size_t kShown = 15;
     std::string text = LangText("52", "These entries could not be removed:");
     for (size_t i = 0; i < lines.size() && i < kShown; ++i)
-        text += "\n" + lines[i];
+        text.append("\n").append(lines[i]);
     if (lines.size() > kShown)
-        text += "\n" + FillPlaceholders(LangText("58", "and %1 more"), {std::to_string(lines.size() - kShown)});
+        text.append("\n").append(
+            FillPlaceholders(LangText("58", "and %1 more"), {std::to_string(lines.size() - kShown)}));
     return text;
 }
 

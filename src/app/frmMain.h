@@ -112,6 +112,7 @@ private:
                      const std::string& sValue, long lFound) override;
     void SearchFinished(long lReason) override;
     void SearchKeyChanged(const std::string& sFullKeyName) override;
+    bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override;
     void ShowStatus(const std::string& text);
     void RemoveSelected();
     void AutomaticCleanup();

@@ -44,14 +44,14 @@ bool EntryExists(const ResultRow& row)
 
 // Why the row's entry may not be removed as listed; nothing when it may: it is still
 // there, still what the scan saw and still invalid.
-std::optional<RemovalOutcome> Recheck(const ResultRow& row, RegistryRoutines& registry)
+std::optional<RemovalOutcome> Recheck(const ResultRow& row)
 {
     if (row.Root == nullptr)
         return RemovalOutcome::Changed;
     if (!EntryExists(row))
         return RemovalOutcome::Gone;
     if (row.Kind == RowKind::Key)
-        return row.Root == HKEY_CLASSES_ROOT && IsEmptyExtensionKey(registry, row.KeyPath)
+        return row.Root == HKEY_CLASSES_ROOT && IsEmptyExtensionKey(row.KeyPath)
                    ? std::nullopt
                    : std::optional(RemovalOutcome::Changed);
     const std::optional<std::string> text = ScannedText(row);
@@ -113,10 +113,9 @@ EntryRemoval::EntryRemoval(std::vector<ResultRow> rows)
 
 std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const SYSTEMTIME& now)
 {
-    RegistryRoutines registry;
     std::vector<EntrySnapshot> entries;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], registry)) {
+        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i])) {
             unsaved_[i] = *why;
             continue;
         }

@@ -4,6 +4,8 @@ namespace zarnex {
 
 namespace {
 
+constexpr char kSeparators[] = " \t,;";
+
 bool IsAsciiLetter(char c) noexcept
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -14,12 +16,42 @@ bool IsAsciiDigit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-std::string_view Trimmed(std::string_view text) noexcept
+std::string_view Trimmed(std::string_view text, const char* characters = " \t") noexcept
 {
-    const size_t first = text.find_first_not_of(" \t");
+    const size_t first = text.find_first_not_of(characters);
     if (first == std::string_view::npos)
         return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+bool HasWildcard(std::string_view text) noexcept
+{
+    return text.find_first_of("*?") != std::string_view::npos;
+}
+
+// True when the text may name something on a drive: no character that a path
+// cannot hold, no second drive in it.
+bool CouldBePath(std::string_view text) noexcept
+{
+    return text.size() >= 3 && text.find_first_of("\"<>|*?") == std::string_view::npos &&
+           text.find(':', 2) == std::string_view::npos;
+}
+
+// True when a drive path ("X:\") starts at text[at], at the text's start or after a
+// separator or a quote.
+bool DrivePathStartsAt(std::string_view text, size_t at) noexcept
+{
+    return at + 2 < text.size() && IsAsciiLetter(text[at]) && text[at + 1] == ':' && text[at + 2] == '\\' &&
+           (at == 0 || std::string_view(" \t,;\"").find(text[at - 1]) != std::string_view::npos);
+}
+
+// "C:\App\help.chm::/topic.htm" names the help file.
+std::string_view WithoutHelpTopic(std::string_view text) noexcept
+{
+    const size_t topic = text.find("::");
+    if (topic != std::string_view::npos && IsFilePath(text.substr(0, topic)))
+        return text.substr(0, topic);
+    return text;
 }
 
 // "path,index" of an icon or a resource ("app.exe,0", "app.dll,-101"): the path.
@@ -44,39 +76,70 @@ std::optional<FileReference> QuotedReference(std::string_view text)
     const size_t close = text.find('"', 1);
     if (close == std::string_view::npos)
         return std::nullopt;
-    std::string_view file = text.substr(1, close - 1);
+    std::string_view file = WithoutHelpTopic(text.substr(1, close - 1));
     if (!IsFilePath(file)) {
         const std::optional<std::string_view> icon = IconFile(file);
         if (!icon || !IsFilePath(*icon))
             return std::nullopt;
         file = *icon;
     }
+    if (HasWildcard(file))
+        return std::nullopt;
     return FileReference{file, {}, {}};
+}
+
+// The parts of a command line without quotes that may name a program, each ending
+// just before a space.
+std::vector<std::string_view> PartsBeforeSpaces(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    for (size_t space = text.find(' '); space != std::string_view::npos; space = text.find(' ', space + 1))
+        if (CouldBePath(text.substr(0, space)))
+            parts.push_back(text.substr(0, space));
+    return parts;
+}
+
+// True when a part of the text, ending before a space, names a file: the text is a
+// command line, not a path of its own.
+bool HoldsProgramPart(std::string_view text)
+{
+    for (const std::string_view part : PartsBeforeSpaces(text))
+        if (IsFilePath(part))
+            return true;
+    return false;
 }
 
 std::optional<FileReference> UnquotedReference(std::string_view text)
 {
-    if (const std::optional<std::string_view> icon = IconFile(text); icon && IsFilePath(*icon))
-        return FileReference{*icon, {}, text};
-
-    // As Windows reads a command line without quotes: the parts ending just before
-    // each space, then the whole text; the first that ends in an extension is the
-    // program's file.
+    // What may follow a path is not part of it: "C:\App\app.exe;", "...\app.exe."
+    text = WithoutHelpTopic(text);
+    text = text.substr(0, text.find_last_not_of(" \t,;.") + 1);
     FileReference reference;
-    for (size_t space = text.find(' '); space != std::string_view::npos; space = text.find(' ', space + 1)) {
-        const std::string_view part = text.substr(0, space);
-        if (reference.File.empty() && IsFilePath(part))
-            reference.File = part;
-        else if (part.find_first_of("*?") == std::string_view::npos)
-            reference.Programs.push_back(part);
-    }
-    if (reference.File.empty()) {
-        if (!IsFilePath(text))
-            return std::nullopt;
-        reference.File = text;
+    const std::optional<std::string_view> icon = IconFile(text);
+    if (icon && IsFilePath(*icon) && !HoldsProgramPart(*icon)) {
+        // An icon index only when what stands before the comma names a file on its
+        // own: "C:\App\app.exe /scale 1.5,2" is a command line.
+        reference.File = *icon;
     } else {
-        reference.Whole = text;
+        // As Windows reads a command line without quotes: the parts ending just
+        // before each space, then the whole text; the first that ends in an
+        // extension is the program's file.
+        for (const std::string_view part : PartsBeforeSpaces(text)) {
+            if (reference.File.empty() && IsFilePath(part))
+                reference.File = part;
+            else
+                reference.Programs.push_back(part);
+        }
+        if (reference.File.empty()) {
+            if (!IsFilePath(text))
+                return std::nullopt;
+            reference.File = text;
+        } else if (CouldBePath(text)) {
+            reference.Whole = text;
+        }
     }
+    if (HasWildcard(reference.File))
+        return std::nullopt;
     return reference;
 }
 
@@ -109,6 +172,25 @@ std::optional<FileReference> ReadFileReference(std::string_view text)
     if (text.empty())
         return std::nullopt;
     return text.front() == '"' ? QuotedReference(text) : UnquotedReference(text);
+}
+
+std::vector<std::string_view> DrivePathItems(std::string_view text)
+{
+    const std::string_view trimmed = Trimmed(text);
+    const size_t lead = trimmed.empty() || trimmed.front() != '"' ? 0 : 1;
+    std::vector<size_t> starts;
+    if (DrivePathStartsAt(trimmed, lead))
+        for (size_t at = lead; at < trimmed.size(); ++at)
+            if (DrivePathStartsAt(trimmed, at))
+                starts.push_back(at > 0 && trimmed[at - 1] == '"' ? at - 1 : at);
+    if (starts.size() < 2)
+        return {text};
+    std::vector<std::string_view> items;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const size_t end = i + 1 < starts.size() ? starts[i + 1] : trimmed.size();
+        items.push_back(Trimmed(trimmed.substr(starts[i], end - starts[i]), kSeparators));
+    }
+    return items;
 }
 
 } // namespace zarnex

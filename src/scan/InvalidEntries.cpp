@@ -1,8 +1,14 @@
 #include "scan/InvalidEntries.h"
 
+#include "registry/NativeKey.h"
+#include "registry/RegKey.h"
+#include "registry/RegistryText.h"
 #include "registry/RootKeys.h"
 #include "scan/KnownKeys.h"
 #include "scan/MissingFileRule.h"
+#include "win/Text.h"
+
+#include <algorithm>
 
 namespace zarnex {
 
@@ -11,29 +17,85 @@ namespace {
 constexpr long kValueNameMatched = 1;
 constexpr long kValueDataMatched = 2;
 
+// A value reads as text when it is a string with a character in it, or a number or
+// binary data (which never read as the empty text); other types carry none.
+bool HoldsText(const StoredValue& value)
+{
+    switch (value.Type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+    case REG_MULTI_SZ:
+        return std::any_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) { return b != 0; });
+    case REG_DWORD:
+    case REG_BINARY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Windows Installer advertised this verb or class: its descriptor stands beside the
+// path, and Windows installs the file from the package when it is first used.
+bool IsInstallerAdvertisement(const std::string& rootName, const std::string& keyPath)
+{
+    const std::string_view name = AdvertisedValueName(keyPath);
+    const std::optional<HKEY> root = RootKeyFromName(rootName);
+    if (name.empty() || !root)
+        return false;
+    const UniqueHKey key = OpenKey(*root, keyPath, KEY_QUERY_VALUE);
+    DWORD type = REG_NONE;
+    return key &&
+           ::RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+           type == REG_MULTI_SZ;
+}
+
 } // namespace
 
-bool IsEmptyExtensionKey(RegistryRoutines& registry, const std::string& name)
+bool IsEmptyExtensionKey(const std::string& name)
 {
     if (name.empty() || name.front() != '.')
         return false;
-    if (!IsEmptyText(registry.GetRegValue(HKEY_CLASSES_ROOT, name, "")))
+    const UniqueHKey key = OpenKey(HKEY_CLASSES_ROOT, name, KEY_READ);
+    DWORD subKeys = 0;
+    if (!key || ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        subKeys != 0)
         return false;
-    if (!registry.EnumRegistryKeys(HKEY_CLASSES_ROOT, name).empty())
-        return false;
-    for (const RegistryEntry& entry : registry.EnumRegistryValues(HKEY_CLASSES_ROOT, name))
-        if (!IsEmptyText(registry.GetRegValue(HKEY_CLASSES_ROOT, name, entry.Name)))
+    for (DWORD index = 0;; ++index) {
+        StoredValue value;
+        const LONG answer = EnumStoredValue(key.get(), index, value);
+        if (answer == ERROR_NO_MORE_ITEMS)
+            return true;
+        if (answer != ERROR_SUCCESS || HoldsText(value))
             return false;
-    return registry.KeyExists(HKEY_CLASSES_ROOT, name);
+    }
 }
 
 std::vector<ResultRow> FindEmptyExtensionRows()
 {
-    RegistryRoutines registry;
     std::vector<ResultRow> rows;
-    for (const std::string& name : registry.EnumRegistryKeys(HKEY_CLASSES_ROOT, ""))
-        if (IsEmptyExtensionKey(registry, name))
-            rows.push_back(ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", name, {}, {}, false});
+    const UniqueHKey classes = OpenKey(HKEY_CLASSES_ROOT, "", KEY_READ);
+    std::vector<wchar_t> name(256);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        const LONG answer = ::RegEnumKeyExW(classes.get(), index, name.data(), &length, nullptr, nullptr, nullptr,
+                                            nullptr);
+        if (answer == ERROR_MORE_DATA) {
+            name.resize(name.size() * 2);
+            --index;
+            continue;
+        }
+        if (answer != ERROR_SUCCESS)
+            break;
+        // Only what can be named again exactly is listed (the walk counts the rest).
+        const std::wstring_view wide(name.data(), length);
+        if (wide.empty() || wide.front() != L'.' || !IsShowableName(wide))
+            continue;
+        std::string extension = Narrow(wide);
+        if (IsEmptyExtensionKey(extension))
+            rows.push_back(
+                ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", std::move(extension), {}, {}, false});
+    }
     return rows;
 }
 
@@ -41,14 +103,20 @@ void SetUpScanSearch(cRegSearch& search)
 {
     search.RootKey(nullptr);
     search.StoredKeysOnce(true);
-    search.SearchFlags(cRegSearch::kValueNames | cRegSearch::kValueData | cRegSearch::kExpandableText);
-    search.SearchString("\\");
+    search.SearchFlags(cRegSearch::kValueNames | cRegSearch::kValueData | cRegSearch::kExpandableText |
+                       cRegSearch::kAnyCharacter);
+    search.SearchString("\\:");
+}
+
+bool IsSkippedByScan(const std::string& rootName, const std::string& keyPath) noexcept
+{
+    return IsNeverJudged(rootName, keyPath);
 }
 
 bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,
                         const std::string& valueText, PathLookup& lookup)
 {
-    if (IsInstallerData(rootName, keyPath))
+    if (IsNeverJudged(rootName, keyPath) || IsInstallerAdvertisement(rootName, keyPath))
         return false;
     const ValueScope scope = ScopeOf(rootName, keyPath);
     if (KeepsFilesByName(keyPath))

@@ -13,21 +13,26 @@
 namespace zarnex {
 
 // True when the direct sub key name of HKEY_CLASSES_ROOT is a file extension that
-// carries nothing: no non-empty default value, no sub key, no value that reads as
-// non-empty text. A key that cannot be read is not known to be empty.
-[[nodiscard]] bool IsEmptyExtensionKey(RegistryRoutines& registry, const std::string& name);
+// carries nothing: no sub key, and every value read whole with none holding text (a
+// string with a character in it, a number, binary data). A key with anything that
+// cannot be read is not known to be empty.
+[[nodiscard]] bool IsEmptyExtensionKey(const std::string& name);
 
 // The empty extension keys under HKEY_CLASSES_ROOT, in the order the registry lists them.
 [[nodiscard]] std::vector<ResultRow> FindEmptyExtensionRows();
 
 // Sets the search engine up for a scan: every stored key once, every value whose
-// data or name holds a backslash (every path does, "%SystemRoot%\..." too), with
-// expandable strings compared as the text they hold.
+// data or name holds a backslash or a colon (every path does, "%SystemRoot%\..." and
+// "file:///C:/..." too), with expandable strings compared as the text they hold.
 void SetUpScanSearch(cRegSearch& search);
 
+// True for the trees the scan leaves unwalked: those it never judges.
+[[nodiscard]] bool IsSkippedByScan(const std::string& rootName, const std::string& keyPath) noexcept;
+
 // True when the value names a missing file: its name, in the lists that keep files
-// by name, else its data as the scan renders it. Windows Installer's data is never
-// judged. lookup remembers the paths seen during one scan.
+// by name, else its data as the scan renders it. The trees never judged, and the
+// keys Windows Installer advertises, are not. lookup remembers the paths seen
+// during one scan.
 [[nodiscard]] bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath,
                                       const std::string& valueName, const std::string& valueText,
                                       PathLookup& lookup);

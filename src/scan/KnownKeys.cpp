@@ -17,7 +17,26 @@ struct KeyTree {
     std::string_view path;
 };
 
-constexpr std::array<KeyTree, 9> kInstallerData = {{
+constexpr std::array<KeyTree, 20> kNeverJudged = {{
+    // Windows' own configuration, owned by the service manager and the kernel:
+    // services and drivers, crash-dump and page-file settings, backup and snapshot
+    // rules, print monitors and ports, event-trace loggers. Their files are written
+    // later or lie where only Windows looks.
+    {"HKEY_LOCAL_MACHINE", "System"},
+    {"HKEY_CURRENT_CONFIG", ""},
+    // Group Policy, set by administrators: a path in a policy may name a file that
+    // must not exist (a rule that blocks a program).
+    {"HKEY_LOCAL_MACHINE", "Software\\Policies"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Wow6432Node\\Policies"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Policies"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Policies"},
+    {"HKEY_CURRENT_USER", "Software\\Policies"},
+    {"HKEY_CURRENT_USER", "Software\\Microsoft\\Windows\\CurrentVersion\\Policies"},
+    {"HKEY_USERS", "*\\Software\\Policies"},
+    {"HKEY_USERS", "*\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies"},
+    // Windows Installer's bookkeeping (its products, components and patches). A
+    // product the Installer still holds is removed by uninstalling it; editing this
+    // data breaks its repair and uninstall.
     {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Installer"},
     {"HKEY_LOCAL_MACHINE", "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Installer"},
     {"HKEY_LOCAL_MACHINE", "Software\\Classes\\Installer"},
@@ -28,6 +47,38 @@ constexpr std::array<KeyTree, 9> kInstallerData = {{
     {"HKEY_USERS", "*\\Software\\Microsoft\\Installer"},
     {"HKEY_USERS", "*_Classes\\Installer"},
 }};
+
+// Outside Wow6432Node, keys that 32-bit programs read too: a path there may be a
+// 32-bit program's. The user's software keys, the classes, and the parts of the
+// machine's software keys that both views share.
+constexpr std::array<KeyTree, 15> kSharedByBothViews = {{
+    {"HKEY_CURRENT_USER", "Software"},
+    {"HKEY_USERS", "*\\Software"},
+    {"HKEY_USERS", "*_Classes"},
+    {"HKEY_CLASSES_ROOT", ""},
+    {"HKEY_LOCAL_MACHINE", "Software\\Classes"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Clients"},
+    {"HKEY_LOCAL_MACHINE", "Software\\RegisteredApplications"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoplayHandlers"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DriveIcons"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\PreviewHandlers"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Control Panel\\Cursors\\Schemes"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options"},
+    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows NT\\CurrentVersion\\Console"},
+}};
+
+// The classes' keys that each view keeps for itself (the 32-bit ones below Wow6432Node).
+constexpr std::array<std::string_view, 5> kRedirectedClasses = {"CLSID", "DirectShow", "Interface", "Media Type",
+                                                                "MediaFoundation"};
+
+// Keys whose file Windows Installer installs on first use, when they hold its
+// descriptor: a REG_MULTI_SZ value named like the key.
+constexpr std::array<std::string_view, 3> kAdvertisedKeys = {"command", "InprocServer32", "LocalServer32"};
+
+// Where an old program's writes to HKEY_LOCAL_MACHINE go instead, in its user's classes.
+constexpr std::string_view kVirtualStore = "VirtualStore\\MACHINE";
 
 // The last components of the lists' key paths, under any root (also below Wow6432Node).
 constexpr std::array<std::string_view, 4> kFilesByName = {
@@ -75,14 +126,20 @@ bool IsInTree(std::string_view keyPath, std::string_view treePath) noexcept
     }
 }
 
-} // namespace
-
-bool IsInstallerData(std::string_view rootName, std::string_view keyPath) noexcept
+template <size_t N>
+bool IsInAnyTree(std::string_view rootName, std::string_view keyPath, const std::array<KeyTree, N>& trees) noexcept
 {
-    for (const KeyTree& tree : kInstallerData)
+    for (const KeyTree& tree : trees)
         if (tree.root == rootName && IsInTree(keyPath, tree.path))
             return true;
     return false;
+}
+
+} // namespace
+
+bool IsNeverJudged(std::string_view rootName, std::string_view keyPath) noexcept
+{
+    return IsInAnyTree(rootName, keyPath, kNeverJudged);
 }
 
 bool KeepsFilesByName(std::string_view keyPath) noexcept
@@ -102,6 +159,15 @@ std::string FileOfValueName(std::string_view valueName)
     return std::string(valueName);
 }
 
+std::string_view AdvertisedValueName(std::string_view keyPath) noexcept
+{
+    const std::string_view last = keyPath.substr(keyPath.rfind('\\') + 1);
+    for (const std::string_view key : kAdvertisedKeys)
+        if (EqualIgnoringAsciiCase(last, key))
+            return last;
+    return {};
+}
+
 bool IsWow64KeyPath(std::string_view keyPath) noexcept
 {
     size_t start = 0;
@@ -112,6 +178,38 @@ bool IsWow64KeyPath(std::string_view keyPath) noexcept
         start = end + 1;
     }
     return false;
+}
+
+std::optional<std::string_view> ClassesPath(std::string_view rootName, std::string_view keyPath) noexcept
+{
+    size_t at = 0;
+    if (rootName == "HKEY_CLASSES_ROOT")
+        return keyPath;
+    if (rootName == "HKEY_USERS") {
+        const std::string_view account = NextComponent(keyPath, &at);
+        if (EndsWithNoCase(account, "_Classes"))
+            return keyPath.substr(std::min(at + 1, keyPath.size()));
+    } else if (rootName != "HKEY_LOCAL_MACHINE" && rootName != "HKEY_CURRENT_USER") {
+        return std::nullopt;
+    }
+    if (!EqualIgnoringAsciiCase(NextComponent(keyPath, &at), "Software") ||
+        !EqualIgnoringAsciiCase(NextComponent(keyPath, &at), "Classes"))
+        return std::nullopt;
+    return keyPath.substr(std::min(at + 1, keyPath.size()));
+}
+
+bool IsSharedByBothViews(std::string_view rootName, std::string_view keyPath) noexcept
+{
+    if (IsWow64KeyPath(keyPath) || !IsInAnyTree(rootName, keyPath, kSharedByBothViews))
+        return false;
+    if (const std::optional<std::string_view> classes = ClassesPath(rootName, keyPath)) {
+        size_t at = 0;
+        const std::string_view first = NextComponent(*classes, &at);
+        for (const std::string_view redirected : kRedirectedClasses)
+            if (EqualIgnoringAsciiCase(first, redirected))
+                return false;
+    }
+    return true;
 }
 
 bool IsCurrentUserKey(std::string_view rootName, std::string_view keyPath)
@@ -129,7 +227,10 @@ bool IsCurrentUserKey(std::string_view rootName, std::string_view keyPath)
 
 ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath)
 {
-    return ValueScope{IsWow64KeyPath(keyPath), IsCurrentUserKey(rootName, keyPath)};
+    const bool currentUser = IsCurrentUserKey(rootName, keyPath);
+    const std::optional<std::string_view> classes = currentUser ? ClassesPath(rootName, keyPath) : std::nullopt;
+    const bool virtualStore = classes && IsInTree(*classes, kVirtualStore);
+    return ValueScope{IsWow64KeyPath(keyPath), currentUser, IsSharedByBothViews(rootName, keyPath), virtualStore};
 }
 
 } // namespace zarnex

@@ -4,15 +4,16 @@
 
 #include "scan/VariableExpansion.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zarnex {
 
-// Windows Installer's own bookkeeping (its products, components and patches). A
-// product the Installer still holds is removed by uninstalling it; editing this data
-// breaks its repair and uninstall, so nothing here is ever listed.
-[[nodiscard]] bool IsInstallerData(std::string_view rootName, std::string_view keyPath) noexcept;
+// The trees whose values are never judged, nor walked: Windows' own configuration
+// (HKEY_LOCAL_MACHINE\System), Group Policy, and Windows Installer's bookkeeping. See
+// the table in KnownKeys.cpp for why.
+[[nodiscard]] bool IsNeverJudged(std::string_view rootName, std::string_view keyPath) noexcept;
 
 // The lists where Windows keeps files by name: each value's name is a path (shared
 // DLLs, compatibility settings, the shell's cache of program names).
@@ -22,8 +23,23 @@ namespace zarnex {
 // property to the path ("C:\App\app.exe.FriendlyAppName").
 [[nodiscard]] std::string FileOfValueName(std::string_view valueName);
 
+// The value that holds Windows Installer's descriptor when the key is one the
+// Installer may advertise (a verb's "command", a class's "InprocServer32" or
+// "LocalServer32"): the key's own name. Empty for any other key.
+[[nodiscard]] std::string_view AdvertisedValueName(std::string_view keyPath) noexcept;
+
 // True when a path in a value under this key belongs to a 32-bit program.
 [[nodiscard]] bool IsWow64KeyPath(std::string_view keyPath) noexcept;
+
+// The path of a key below the classes it lies in (HKEY_CLASSES_ROOT, the machine's and
+// the users' Software\Classes, an account's "<SID>_Classes"): ".txt", "CLSID\{...}".
+// Nothing for a key outside the classes.
+[[nodiscard]] std::optional<std::string_view> ClassesPath(std::string_view rootName, std::string_view keyPath) noexcept;
+
+// True for keys outside Wow6432Node that 32-bit programs read as well: the users'
+// software keys, and the parts of the classes and of the machine's software keys
+// that both views share.
+[[nodiscard]] bool IsSharedByBothViews(std::string_view rootName, std::string_view keyPath) noexcept;
 
 // True for the current user's own keys: HKEY_CURRENT_USER, and their keys under
 // HKEY_USERS.

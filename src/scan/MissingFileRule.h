@@ -1,6 +1,6 @@
 #pragma once
-// The rule that lists a value: its text names a file on a local fixed drive, and
-// nothing exists there.
+// The rule that lists a value: its text names a file on a local fixed drive that a
+// program needs, and nothing exists there.
 
 #include "scan/PathLookup.h"
 #include "scan/VariableExpansion.h"
@@ -9,14 +9,19 @@
 
 namespace zarnex {
 
-// True when the text names a missing file. The text is read as Windows reads it
-// (a quoted path, a command line, an icon reference; see FileReference.h), after its
+// True when the text names a missing file. The text is read as Windows reads it (a
+// quoted path, a command line, an icon reference, a file handed to a host program
+// such as rundll32; see FileReference.h, HostPrograms.h, PathForms.h), after its
 // %VARIABLE%s are expanded for the scope it was found in. It is listed only when
 //  - the file it names lies on a local fixed drive and nothing (file or folder)
-//    exists there, nor, for a 32-bit program, at what its paths mean to it
-//    (SysWOW64 for System32, the x86 program folders);
+//    exists there, nor where the program that reads it may find it: the other view
+//    of a 32-bit program (SysWOW64 for System32, the x86 program folders), an old
+//    program's virtual store;
+//  - the file is one a program must find (FileKinds.h), or its folder is gone too;
 //  - no other reading of it names something that exists: no part of a command line
-//    is an existing file, nothing exists at the whole text;
+//    is an existing program, nothing exists at the whole text;
+//  - every file a list names is missing: the strings of a multi-string, the paths
+//    of a text that lists several;
 //  - no look-up failed for another reason than "not there": the program cannot know
 //    that it is invalid.
 [[nodiscard]] bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup);

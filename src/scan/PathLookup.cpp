@@ -1,7 +1,5 @@
 #include "scan/PathLookup.h"
 
-#include "win/UniqueHandle.h"
-
 #include <windows.h>
 
 namespace zarnex {
@@ -10,10 +8,11 @@ namespace {
 
 constexpr size_t kRememberedPaths = 20000;
 
+// Only "not there" is missing: an invalid name, a refusal or a drive that is not
+// ready says nothing about the file.
 bool IsPlainMissing(DWORD error) noexcept
 {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
-           error == ERROR_NO_MORE_FILES;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 } // namespace
@@ -27,28 +26,15 @@ const PathLookup::Answer& PathLookup::Find(std::string_view view)
     std::string sPath(view);
 
     Answer answer{PathState::Missing, false};
-    if (sPath.find_first_of("*?") == std::string::npos) {
-        // Without wildcards, one attribute query answers whether anything is there.
+    if (sPath.find_first_of("*?") != std::string::npos) {
+        answer.state = PathState::Unknown; // a pattern names no one file
+    } else {
+        // One attribute query answers whether anything is there.
         const DWORD attributes = ::GetFileAttributesA(sPath.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES)
             answer = {PathState::Exists, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
         else if (!IsPlainMissing(::GetLastError()))
             answer.state = PathState::Unknown;
-    } else {
-        WIN32_FIND_DATAA found;
-        const UniqueFindHandle search(::FindFirstFileA(sPath.c_str(), &found));
-        if (!search) {
-            if (!IsPlainMissing(::GetLastError()))
-                answer.state = PathState::Unknown;
-        } else {
-            do {
-                const std::string_view name = found.cFileName;
-                if (name != "." && name != "..") {
-                    answer.state = PathState::Exists;
-                    break;
-                }
-            } while (::FindNextFileA(search.get(), &found));
-        }
     }
     return answers_.emplace(std::move(sPath), answer).first->second;
 }

@@ -12,9 +12,9 @@
 namespace zarnex {
 
 enum class PathState {
-    Exists,  // a file or folder, whatever its attributes; for a pattern, any match
-    Missing, // no such file, no such path, or not a valid name
-    Unknown, // any other failure: drive not ready, access denied, no answer
+    Exists,  // a file or folder, whatever its attributes
+    Missing, // no such file, no such path
+    Unknown, // any other answer: an invalid name, a pattern, drive not ready, access denied
 };
 
 class PathLookup {

@@ -11,8 +11,10 @@ namespace zarnex {
 
 // Where a value was found, which decides what its variables stand for.
 struct ValueScope {
-    bool Wow64 = false;       // a 32-bit program's key (below Wow6432Node)
-    bool CurrentUser = false; // the current user's own keys
+    bool Wow64 = false;        // a 32-bit program's key (below Wow6432Node)
+    bool CurrentUser = false;  // the current user's own keys
+    bool SharedViews = false;  // a key that 32- and 64-bit programs both read
+    bool VirtualStore = false; // an old program's redirected write, in the user's virtual store
 };
 
 // The texts the value's data stands for once its variables are expanded: the data

@@ -48,7 +48,7 @@ TEST_F(CommandLineScanTest, ScanListsChangesNothingAndSaysByItsExitCode)
     EXPECT_EQ(Run(CommandLineAction::Scan), kNothingFound);
     EXPECT_TRUE(out.empty());
 
-    const std::string missing = folder.Path() + "\\missing.txt";
+    const std::string missing = folder.Path() + "\\missing.exe";
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "path", missing);
     EXPECT_EQ(Run(CommandLineAction::Scan), kEntriesListed);
@@ -61,7 +61,7 @@ TEST_F(CommandLineScanTest, ScanListsChangesNothingAndSaysByItsExitCode)
 
 TEST_F(CommandLineScanTest, CleanRemovesWhatScanListsAndNamesItsUndoFile)
 {
-    const std::string missing = folder.Path() + "\\missing.txt";
+    const std::string missing = folder.Path() + "\\missing.exe";
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "path", missing);
     RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "kept", folder.WriteFile("here.txt"));

@@ -50,17 +50,17 @@ protected:
 
 TEST_F(EntryRemovalTest, DeletesOnlyWhatIsStillAsListedAndSavesItFirst)
 {
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "same", Missing("same.txt"));
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "changed", Missing("other.txt"));
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "now valid", Missing("made.txt"));
-    folder.WriteFile("made.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "same", Missing("same.exe"));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "changed", Missing("other.exe"));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "now valid", Missing("made.exe"));
+    folder.WriteFile("made.exe");
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".empty");
     RegistrySandbox::SetString(HKEY_CLASSES_ROOT, ".filled", "", "filledfile");
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".grown\\Sub");
 
     const std::vector<ResultRow> rows = {
-        ValueRow("same", Missing("same.txt")), ValueRow("changed", Missing("changed.txt")),
-        ValueRow("now valid", Missing("made.txt")), ValueRow("gone", Missing("gone.txt")),
+        ValueRow("same", Missing("same.exe")), ValueRow("changed", Missing("changed.exe")),
+        ValueRow("now valid", Missing("made.exe")), ValueRow("gone", Missing("gone.exe")),
         KeyRow(".empty"), KeyRow(".filled"), KeyRow(".grown"),
     };
     EntryRemoval removal(rows);
@@ -82,7 +82,7 @@ TEST_F(EntryRemovalTest, DeletesOnlyWhatIsStillAsListedAndSavesItFirst)
     // The undo file holds exactly the two entries that were deleted.
     const std::wstring undo = ReadUtf16(removal.UndoFile());
     std::wstring escaped;
-    for (const wchar_t c : Widen(Missing("same.txt")))
+    for (const wchar_t c : Widen(Missing("same.exe")))
         escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
     EXPECT_EQ(undo, L"Windows Registry Editor Version 5.00\r\n\r\n"
                     L"[HKEY_LOCAL_MACHINE\\Software\\Cases]\r\n\"same\"=\"" + escaped + L"\"\r\n\r\n" + L"[HKEY_CLASSES_ROOT\\.empty]\r\n\r\n");
@@ -90,12 +90,12 @@ TEST_F(EntryRemovalTest, DeletesOnlyWhatIsStillAsListedAndSavesItFirst)
 
 TEST_F(EntryRemovalTest, AnEntryChangedAfterTheUndoFileWasWrittenIsKept)
 {
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.txt"));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.exe"));
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
-    EntryRemoval removal({ValueRow("v", Missing("v.txt")), KeyRow(".abc")});
+    EntryRemoval removal({ValueRow("v", Missing("v.exe")), KeyRow(".abc")});
     ASSERT_EQ(removal.WriteUndoFile(folder.Path(), now), "");
 
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.txt"), REG_MULTI_SZ);
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.exe"), REG_MULTI_SZ);
     RegistrySandbox::SetBytes(HKEY_CLASSES_ROOT, ".abc", "progid", REG_NONE, {});
     EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::Changed);
     EXPECT_EQ(removal.Delete(1, registry).Outcome, RemovalOutcome::Changed);
@@ -140,10 +140,10 @@ TEST_F(EntryRemovalTest, RowsOfEveryKindAreCheckedAgainAndSavedWithTheirTypes)
 
 TEST_F(EntryRemovalTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten)
 {
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.txt"));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.exe"));
     // A file where the Backups folder should be: no undo file can be made in it.
     const std::string blocked = folder.WriteFile("Backups");
-    EntryRemoval removal({ValueRow("v", Missing("v.txt"))});
+    EntryRemoval removal({ValueRow("v", Missing("v.exe"))});
     EXPECT_NE(removal.WriteUndoFile(blocked, now), "");
     EXPECT_EQ(removal.UndoFile(), "");
     EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::NotSaved);
@@ -152,7 +152,7 @@ TEST_F(EntryRemovalTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten)
 
 TEST_F(EntryRemovalTest, NothingLeftToDeleteWritesNoFile)
 {
-    EntryRemoval removal({ValueRow("gone", Missing("gone.txt"))});
+    EntryRemoval removal({ValueRow("gone", Missing("gone.exe"))});
     EXPECT_EQ(removal.WriteUndoFile(folder.Path() + "\\Backups", now), "");
     EXPECT_EQ(removal.UndoFile(), "");
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "\\Backups"));
@@ -165,7 +165,7 @@ protected:
 
 TEST_F(RemoveSelectedTest, TheWindowTellsWhyAndKeepsEverythingWhenNoUndoFileCanBeWritten)
 {
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", files.Path() + "\\v.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", files.Path() + "\\v.exe");
     std::ofstream(program->Path() + "\\Backups") << "not a folder";
     ClickCommand(0);
     ASSERT_EQ(window.Results().Count(), 1u);
@@ -180,7 +180,7 @@ TEST_F(RemoveSelectedTest, TheWindowTellsWhyAndKeepsEverythingWhenNoUndoFileCanB
 
 TEST_F(RemoveSelectedTest, EveryRemovalLeavesAnUndoFileBesideTheBackups)
 {
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", files.Path() + "\\v.txt");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", files.Path() + "\\v.exe");
     TickAutoClean();
     ClickCommand(0);
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));

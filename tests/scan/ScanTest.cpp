@@ -1,6 +1,7 @@
 // The scan end to end through the main window: a sandbox registry, real files, the
 // real results list, the commands as a click sends them.
 
+#include "app/CommandLine.h"
 #include "registry/CurrentUser.h"
 #include "registry/RootKeys.h"
 #include "support/MainWindowFixture.h"
@@ -38,6 +39,47 @@ protected:
 
     void Scan() { ClickCommand(0); }
 
+    // A table of values planted under HKEY_LOCAL_MACHINE\Software\Cases, each listed or not.
+    struct Case {
+        std::string name;
+        std::string data;
+        bool listed;
+        DWORD type = REG_SZ;
+    };
+    // Plants the cases, scans in the window and through /scan, and expects both to
+    // list exactly the cases marked listed.
+    void ExpectListed(const std::vector<Case>& cases)
+    {
+        std::vector<std::string> expected;
+        for (const Case& c : cases) {
+            PlantValue(c.name, c.data, c.type);
+            if (c.listed)
+                expected.push_back(c.name);
+        }
+        std::sort(expected.begin(), expected.end());
+        Scan();
+        EXPECT_EQ(ListedValueNames(), expected);
+        // Nothing is touched in the registry by a scan.
+        for (const Case& c : cases)
+            EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, c.name)) << c.name;
+        ExpectTheCommandLineListsTheSame();
+    }
+
+    // /scan prints the rows the window lists, one a line.
+    void ExpectTheCommandLineListsTheSame()
+    {
+        std::vector<std::string> lines;
+        RunCommandLine(
+            CommandLineAction::Scan, files.Path(), [&](const std::string& line) { lines.push_back(line); },
+            [](const std::string&) {});
+        std::vector<std::string> rows = Rows();
+        for (std::string& row : rows)
+            std::replace(row.begin(), row.end(), '|', '\t');
+        std::sort(rows.begin(), rows.end());
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(lines, rows) << "/scan and the window list different entries";
+    }
+
     // True when a row names a value of root\key.
     static bool Lists(const std::vector<std::string>& rows, HKEY root, const std::string& key)
     {
@@ -51,9 +93,10 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
     const std::string dir = files.Path();
     files.WriteFile("existing.txt");
     files.WriteFile("program.exe");
-    const std::string hidden = files.WriteFile("hidden.txt");
+    files.WriteFile("help.chm");
+    const std::string hidden = files.WriteFile("hidden.dll");
     ::SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
-    const std::string system = files.WriteFile("system.dat");
+    const std::string system = files.WriteFile("system.sys");
     ::SetFileAttributesA(system.c_str(), FILE_ATTRIBUTE_SYSTEM);
     const std::string readOnly = files.WriteFile("readonly.ini");
     ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -64,34 +107,31 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
     char windows[MAX_PATH] = {};
     ::GetWindowsDirectoryA(windows, MAX_PATH);
     const std::string missingInWindows = std::string(windows) + "\\zarnex-nowhere.dll";
+    std::string slashed = dir;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
 
-    struct Case {
-        const char* name;
-        std::string data;
-        bool listed;
-        DWORD type = REG_SZ;
-    };
-    const std::vector<Case> cases = {
+    ExpectListed({
         // Plain paths: anything that exists there counts, whatever its attributes.
-        {"missing", dir + "\\missing.txt", true},
+        {"missing", dir + "\\missing.exe", true},
         {"existing", dir + "\\existing.txt", false},
-        {"hidden file", dir + "\\hidden.txt", false},
-        {"system file", dir + "\\system.dat", false},
+        {"hidden file", dir + "\\hidden.dll", false},
+        {"system file", dir + "\\system.sys", false},
         {"read-only file", dir + "\\readonly.ini", false},
         {"folder", dir + "\\folder.abc", false},
         {"missing folder below", dir + "\\nothere\\x.txt", true},
-        {"missing path with spaces", dir + "\\Some Folder\\missing.txt", true},
+        {"missing path with spaces", dir + "\\Some Folder\\missing.dll", true},
         {"existing Cyrillic", dir + "\\\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt", false},
-        {"missing Cyrillic", dir + "\\\xD0\xBD\xD0\xB5\xD1\x82.txt", true},
+        {"missing Cyrillic", dir + "\\\xD0\xBD\xD0\xB5\xD1\x82.exe", true},
+        {"invalid name", dir + "\\bad\x01name.exe", false}, // only "not there" is missing
         // Extensions of one to four letters or digits; folders are not judged.
         {"two-letter extension", dir + "\\missing.js", true},
-        {"four-letter extension", dir + "\\missing.docx", true},
-        {"digit extension", dir + "\\missing.7z", true},
-        {"five-letter extension", dir + "\\missing.abcde", false},
+        {"four-letter extension", dir + "\\gone\\missing.docx", true},
+        {"digit extension", dir + "\\gone\\missing.7z", true},
+        {"five-letter extension", dir + "\\gone\\missing.abcde", false},
         {"missing folder", dir + "\\nothere", false},
         {"existing folder with spaces", dir + "\\Some Folder", false},
         // Quoted paths, alone or with arguments.
-        {"quoted", "\"" + dir + "\\missing.txt\"", true},
+        {"quoted", "\"" + dir + "\\missing.exe\"", true},
         {"quoted with a space and an argument", "\"" + dir + "\\Some Folder\\missing.exe\" \"%1\"", true},
         {"quoted existing with a switch", "\"" + dir + "\\program.exe\" /S", false},
         {"quoted missing with an existing argument", "\"" + dir + "\\missing.exe\" \"" + dir + "\\existing.txt\"",
@@ -102,9 +142,13 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
         {"spaces and a switch", dir + "\\Some Folder\\missing.exe --tray", true},
         {"existing program with spaces", dir + "\\Some Folder\\app.exe --tray", false},
         {"program and argument", dir + "\\program.exe readme.txt", false},
-        {"program and a missing path", dir + "\\program.exe " + dir + "\\missing.txt", false},
+        {"program and a missing path", dir + "\\program.exe " + dir + "\\missing.dll", false},
+        {"missing program and an existing path", dir + "\\missing.exe " + dir + "\\existing.txt", true},
         {"folder and argument", dir + "\\folder.abc readme.txt", false},
-        {"two drive paths", dir + "\\missing.txt;" + dir + "\\other.txt", false},
+        {"comma in an argument", dir + "\\program.exe /scale 1.5,2", false},
+        {"comma in a missing program's argument", dir + "\\missing.exe /scale 1.5,2", true},
+        {"program without its extension", dir + "\\program /load helper.dll", false},
+        {"missing program without its extension", dir + "\\nothing /load helper.dll", true},
         // Icon and resource references, quoted or not, and indirect strings.
         {"icon index", dir + "\\missing.dll,0", true},
         {"negative resource id", dir + "\\Some Folder\\missing.dll,-101", true},
@@ -113,47 +157,111 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
         {"quoted existing icon", "\"" + dir + "\\program.exe\",0", false},
         {"indirect string", "@" + dir + "\\missing.dll,-101", true},
         {"existing indirect string", "@" + dir + "\\program.exe,-5", false},
-        // Drives that cannot be seen are not judged.
-        {"absent drive", "Q:\\nowhere\\x.txt", false},
-        {"network path", "\\\\server\\share\\x.txt", false},
-        // Patterns.
+        // A help file's topic names the help file.
+        {"help topic", dir + "\\help.chm::/topic.htm", false},
+        {"missing help topic", dir + "\\missing.chm::/topic.htm", true},
+        // Other spellings of a path, and what may follow one.
+        {"forward slashes", slashed + "/missing.exe", true},
+        {"existing with forward slashes", slashed + "/program.exe", false},
+        {"file address", "file:///" + slashed + "/gone/page%20one.html", true},
+        {"existing file address", "file:///" + slashed + "/existing.txt", false},
+        {"long-path prefix", "\\\\?\\" + dir + "\\missing.exe", true},
+        {"native prefix", "\\??\\" + dir + "\\program.exe", false},
+        {"trailing semicolon", dir + "\\program.exe;", false},
+        {"trailing dot", dir + "\\missing.exe.", true},
+        // Drives that cannot be seen, and wildcards, name no file to judge.
+        {"absent drive", "Q:\\nowhere\\x.exe", false},
+        {"network path", "\\\\server\\share\\x.exe", false},
         {"pattern with a match", dir + "\\*.txt", false},
-        {"pattern without a match", dir + "\\*.zzz", true},
+        {"pattern without a match", dir + "\\*.zzz", false},
         // Variables: the machine's anywhere; others never.
         {"machine variable, missing", "%SystemRoot%\\zarnex-nowhere.dll", true, REG_EXPAND_SZ},
         {"machine variable in a plain string", "\"%windir%\\zarnex-nowhere.exe\" /x", true},
         {"machine variable, existing", "%SystemRoot%\\system32\\kernel32.dll", false, REG_EXPAND_SZ},
-        {"unknown variable", "%ZARNEX_NOWHERE%\\missing.txt", false, REG_EXPAND_SZ},
-        {"user variable outside the user's keys", "%TEMP%\\zarnex-nowhere.txt", false, REG_EXPAND_SZ},
+        {"unknown variable", "%ZARNEX_NOWHERE%\\missing.exe", false, REG_EXPAND_SZ},
+        {"user variable outside the user's keys", "%TEMP%\\zarnex-nowhere.exe", false, REG_EXPAND_SZ},
         {"expanded text", missingInWindows, true, REG_EXPAND_SZ},
-        {"multi first", dir + "\\missing.txt", true, REG_MULTI_SZ},
-    };
-    std::vector<std::string> expected;
-    for (const auto& c : cases) {
-        PlantValue(c.name, c.data, c.type);
-        if (c.listed)
-            expected.push_back(c.name);
-    }
-    std::sort(expected.begin(), expected.end());
+    });
+}
 
-    Scan();
-    EXPECT_EQ(ListedValueNames(), expected);
-    // Nothing is touched in the registry by a scan.
-    for (const auto& c : cases)
-        EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, c.name)) << c.name;
+TEST_F(ScanTest, FilesThatAreWrittenLaterAreListedOnlyWithTheirFolder)
+{
+    // What a program must find is listed when it is missing; anything else only when
+    // its folder is gone too.
+    const std::string dir = files.Path();
+    std::vector<Case> cases;
+    for (const char* needed : {"exe", "dll", "sys", "ocx", "cpl", "scr", "com", "ax", "drv", "tlb", "olb",
+                               "bat", "cmd", "ps1", "vbs", "js", "wsf", "msc", "lnk", "ico", "cur", "ani",
+                               "chm", "hlp", "ttf", "otf", "ttc", "fon", "wav"})
+        cases.push_back({std::string("needed .") + needed, dir + "\\missing." + needed, true});
+    for (const char* later : {"log", "dmp", "etl", "prn", "db", "ini", "xml", "dat", "txt", "docx"}) {
+        cases.push_back({std::string("written later .") + later, dir + "\\missing." + later, false});
+        cases.push_back({std::string("folder gone .") + later, dir + "\\gone\\missing." + later, true});
+    }
+    cases.push_back({"at a drive's root", "C:\\zarnex-nowhere.log", false});
+    ExpectListed(cases);
+}
+
+TEST_F(ScanTest, ListsAreListedOnlyWhenEveryPathInThemIsMissing)
+{
+    const std::string dir = files.Path();
+    const std::string existing = files.WriteFile("existing.dll");
+    const std::string a = dir + "\\a.dll";
+    const std::string b = dir + "\\b.dll";
+    const auto multi = [](std::initializer_list<std::string> strings) {
+        std::string text;
+        for (const std::string& s : strings)
+            text += s + std::string(1, '\0');
+        return text;
+    };
+    ExpectListed({
+        {"semicolons, all missing", a + ";" + b, true},
+        {"semicolons, one there", a + ";" + existing, false},
+        {"spaces, all missing", a + " " + b, true},
+        {"spaces, one there", existing + " " + a, false},
+        {"commas, one there", a + "," + existing, false},
+        {"multi-string, all missing", multi({a, b}), true, REG_MULTI_SZ},
+        {"multi-string, the second there", multi({a, existing}), false, REG_MULTI_SZ},
+        {"multi-string, one missing", multi({a}), true, REG_MULTI_SZ},
+    });
+}
+
+TEST_F(ScanTest, AFileHandedToAHostProgramDecides)
+{
+    const std::string dir = files.Path();
+    files.WriteFile("existing.dll");
+    files.WriteFile("run.ps1");
+    // No shell of its own on this platform: one planted where a path names it.
+    const std::string shell = files.WriteFile("powershell.exe");
+    char system32[MAX_PATH] = {};
+    ::GetSystemDirectoryA(system32, MAX_PATH);
+    ExpectListed({
+        {"rundll32", "rundll32.exe " + dir + "\\missing.dll,Entry", true},
+        {"rundll32, file there", "rundll32.exe " + dir + "\\existing.dll,Entry", false},
+        {"rundll32 by its path, quoted", "\"" + std::string(system32) + "\\rundll32.exe\" \"" + dir + "\\missing.dll\",Entry",
+         true},
+        {"rundll32, a system library", "rundll32 shell32.dll,Control_RunDLL " + dir + "\\missing.cpl", false},
+        {"regsvr32", "regsvr32 /s " + dir + "\\missing.ocx", true},
+        {"cmd", "cmd /c \"" + dir + "\\missing.bat\"", true},
+        {"wscript", "wscript.exe //B " + dir + "\\missing.vbs", true},
+        {"cscript, file there", "cscript " + dir + "\\existing.dll", false},
+        {"powershell", "\"" + shell + "\" -NoProfile -File " + dir + "\\missing.ps1", true},
+        {"powershell, file there", "\"" + shell + "\" -File " + dir + "\\run.ps1", false},
+        {"a host that is not there", dir + "\\gone\\rundll32.exe " + dir + "\\missing.dll,Entry", true},
+    });
 }
 
 TEST_F(ScanTest, TheUsersOwnVariablesAreExpandedOnlyInTheirOwnKeys)
 {
-    const std::string missing = "%TEMP%\\zarnex-nowhere.txt";
+    const std::string missing = "%TEMP%\\zarnex-nowhere.exe";
     const std::string sid = CurrentUserSid();
     ASSERT_FALSE(sid.empty());
-    struct Case {
+    struct Place {
         HKEY root;
         std::string key;
         bool listed;
     };
-    const std::vector<Case> cases = {
+    const std::vector<Place> cases = {
         {HKEY_CURRENT_USER, "Software\\App", true},
         {HKEY_USERS, sid + "\\Software\\App", true},
         {HKEY_USERS, sid + "_Classes\\App", true},
@@ -161,11 +269,11 @@ TEST_F(ScanTest, TheUsersOwnVariablesAreExpandedOnlyInTheirOwnKeys)
         {HKEY_USERS, "S-1-5-21-1-2-3-1001\\Software\\App", false},
         {HKEY_LOCAL_MACHINE, "Software\\App", false},
     };
-    for (const Case& c : cases)
+    for (const Place& c : cases)
         RegistrySandbox::SetString(c.root, c.key, "v", missing, REG_EXPAND_SZ);
     Scan();
     const std::vector<std::string> rows = Rows();
-    for (const Case& c : cases)
+    for (const Place& c : cases)
         EXPECT_EQ(Lists(rows, c.root, c.key), c.listed) << c.key;
 }
 
@@ -222,12 +330,12 @@ TEST_F(ScanTest, WindowsInstallerDataIsNeverListed)
 {
     const std::string missing = files.Path() + "\\missing.exe";
     const std::string sid = CurrentUserSid();
-    struct Case {
+    struct Place {
         HKEY root;
         std::string key;
         bool listed;
     };
-    const std::vector<Case> cases = {
+    const std::vector<Place> cases = {
         {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Components\\0F1E", false},
         {HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders", false},
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\Installer\\Products\\BA39FDB9", false},
@@ -240,11 +348,11 @@ TEST_F(ScanTest, WindowsInstallerDataIsNeverListed)
         {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\InstallerTools", true},
         {HKEY_LOCAL_MACHINE, "Software\\Installer", true},
     };
-    for (const Case& c : cases)
+    for (const Place& c : cases)
         RegistrySandbox::SetString(c.root, c.key, "v", missing);
     Scan();
     const std::vector<std::string> rows = Rows();
-    for (const Case& c : cases)
+    for (const Place& c : cases)
         EXPECT_EQ(Lists(rows, c.root, c.key), c.listed) << c.key;
 }
 
@@ -271,7 +379,7 @@ TEST_F(ScanTest, EachStoredEntryIsListedOnceUnderTheNameAUserKnows)
     struct Planted {
         HKEY root;            // where it is stored
         std::string key;
-        std::string listedAs; // root and key of its one row
+        std::string listedAs; // root and key of its one row; empty when it is not listed
     };
     const std::vector<Planted> planted = {
         {HKEY_CURRENT_USER, "Software\\App", "HKEY_CURRENT_USER|Software\\App"},
@@ -281,14 +389,16 @@ TEST_F(ScanTest, EachStoredEntryIsListedOnceUnderTheNameAUserKnows)
          "HKEY_LOCAL_MACHINE|Software\\Classes\\MachineType\\DefaultIcon"},
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\Wow6432Node\\CLSID\\{1}\\InprocServer32",
          "HKEY_LOCAL_MACHINE|Software\\Classes\\Wow6432Node\\CLSID\\{1}\\InprocServer32"},
-        {HKEY_LOCAL_MACHINE, hardwareProfile + "\\Software\\Setting", "HKEY_LOCAL_MACHINE|" + hardwareProfile + "\\Software\\Setting"},
+        // Windows' own configuration: never judged, under either name.
+        {HKEY_LOCAL_MACHINE, hardwareProfile + "\\Software\\Setting", ""},
         {HKEY_USERS, ".DEFAULT\\Software\\App", "HKEY_USERS|.DEFAULT\\Software\\App"},
     };
     std::vector<std::string> expected;
     for (size_t i = 0; i < planted.size(); ++i) {
         const std::string data = dir + "\\missing" + std::to_string(i) + ".exe";
         RegistrySandbox::SetString(planted[i].root, planted[i].key, "", data);
-        expected.push_back(planted[i].listedAs + "||" + data);
+        if (!planted[i].listedAs.empty())
+            expected.push_back(planted[i].listedAs + "||" + data);
     }
     std::sort(expected.begin(), expected.end());
 
@@ -301,7 +411,7 @@ TEST_F(ScanTest, EachStoredEntryIsListedOnceUnderTheNameAUserKnows)
     ClickCommand(4);
     ClickCommand(5);
     for (const Planted& entry : planted)
-        EXPECT_FALSE(RegistrySandbox::ValueExists(entry.root, entry.key, "")) << entry.key;
+        EXPECT_EQ(RegistrySandbox::ValueExists(entry.root, entry.key, ""), entry.listedAs.empty()) << entry.key;
 }
 
 TEST_F(ScanTest, ListsEmptyExtensionKeysFirstThenValuesInTheOrderFound)
@@ -319,8 +429,8 @@ TEST_F(ScanTest, ListsEmptyExtensionKeysFirstThenValuesInTheOrderFound)
     RegistrySandbox::SetString(HKEY_CLASSES_ROOT, ".content", "Content Type", "text/plain");
     RegistrySandbox::SetDword(HKEY_CLASSES_ROOT, ".number", "x", 0);
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, "nodot");
-    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\B", "v", files.Path() + "\\b.txt");
-    RegistrySandbox::SetString(HKEY_CLASSES_ROOT, "A", "", files.Path() + "\\a.txt");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\B", "v", files.Path() + "\\b.exe");
+    RegistrySandbox::SetString(HKEY_CLASSES_ROOT, "A", "", files.Path() + "\\a.exe");
 
     Scan();
     const std::string dir = files.Path();
@@ -328,8 +438,8 @@ TEST_F(ScanTest, ListsEmptyExtensionKeysFirstThenValuesInTheOrderFound)
                           "HKEY_CLASSES_ROOT|.abc|N/A|N/A",
                           "HKEY_CLASSES_ROOT|.emptydefault|N/A|N/A",
                           "HKEY_CLASSES_ROOT|.emptyvalues|N/A|N/A",
-                          "HKEY_CLASSES_ROOT|A||" + dir + "\\a.txt",
-                          "HKEY_CURRENT_USER|Software\\B|v|" + dir + "\\b.txt",
+                          "HKEY_CLASSES_ROOT|A||" + dir + "\\a.exe",
+                          "HKEY_CURRENT_USER|Software\\B|v|" + dir + "\\b.exe",
                       }));
     EXPECT_EQ(Text(ControlId::kLblCount), "5");
     EXPECT_EQ(messages.size(), 1u); // the end-of-scan message
@@ -351,7 +461,7 @@ TEST_F(ScanTest, AScanThatFindsNothingLeavesTheListEmpty)
 TEST_F(ScanTest, StopDuringTheWalkKeepsWhatWasFoundAndStillEnds)
 {
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
-    PlantValue("missing", files.Path() + "\\missing.txt");
+    PlantValue("missing", files.Path() + "\\missing.exe");
     // The Stop click waits in the queue until the walk first yields.
     ClickLater(ControlId::kCmdClean + 0);
     Scan();
@@ -425,7 +535,7 @@ TEST_F(ScanTest, NamesInAnyScriptAreListedAndRemovedExactly)
 {
     const std::string key = "Software\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87"; // 日本語\Ключ
     const std::string name = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC";     // Ελληνικά
-    const std::string data = files.Path() + "\\\xE5\x90\x8D\xE5\x89\x8D\\\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt"; // 名前\файл.txt
+    const std::string data = files.Path() + "\\\xE5\x90\x8D\xE5\x89\x8D\\\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.exe"; // 名前\файл.exe
     RegistrySandbox::SetString(HKEY_CURRENT_USER, key, name, data);
     RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "kept", files.WriteFile("\xCE\xB1.txt"));
     Scan();
@@ -448,9 +558,9 @@ void CALLBACK LookAtStatus(HWND, UINT, UINT_PTR, DWORD)
 TEST_F(ScanTest, TheStatusBarTellsHowTheScanGoesAndWhatWasRemoved)
 {
     // Enough keys for the walk to take a few showings of its progress.
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 6000; ++i)
         RegistrySandbox::CreateKey(HKEY_LOCAL_MACHINE, "Software\\Many\\Key" + std::to_string(i));
-    PlantValue("missing", files.Path() + "\\missing.txt");
+    PlantValue("missing", files.Path() + "\\missing.exe");
     std::vector<std::string> seen;
     seenStatus = &seen;
     statusBar = window.Control(ControlId::kStatusBar);
@@ -461,7 +571,7 @@ TEST_F(ScanTest, TheStatusBarTellsHowTheScanGoesAndWhatWasRemoved)
     const auto during = std::find_if(seen.begin(), seen.end(), [](const std::string& text) {
         return text.rfind("Scanning (", 0) == 0 && text.find(" keys so far): HKEY_") != std::string::npos;
     });
-    ASSERT_NE(during, seen.end()) << "no progress was shown";
+    ASSERT_NE(during, seen.end()) << "no progress was shown: " << seen.size() << " " << (seen.empty() ? "" : seen.back());
     EXPECT_GT(std::atol(during->c_str() + std::strlen("Scanning (")), 0);
 
     const std::string after = WindowText(statusBar);
@@ -477,7 +587,7 @@ TEST_F(ScanTest, TheStatusBarTellsHowTheScanGoesAndWhatWasRemoved)
 
 TEST_F(ScanTest, TheStatusBarSaysWhenAScanWasStopped)
 {
-    PlantValue("missing", files.Path() + "\\missing.txt");
+    PlantValue("missing", files.Path() + "\\missing.exe");
     ClickLater(ControlId::kCmdClean + 0); // Stop
     Scan();
     const std::string stopped = WindowText(window.Control(ControlId::kStatusBar));
@@ -491,21 +601,21 @@ TEST_F(RemovalTest, RemovesTickedRowsByTheirKindAndKeepsTheRest)
     const std::string dir = files.Path();
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".keep");
-    PlantValue("", dir + "\\default.txt");
-    PlantValue("N/A", dir + "\\na.txt");
-    PlantValue("a", dir + "\\a.txt");
-    PlantValue("b", dir + "\\b.txt");
-    PlantValue("c", dir + "\\c.txt");
+    PlantValue("", dir + "\\default.exe");
+    PlantValue("N/A", dir + "\\na.exe");
+    PlantValue("a", dir + "\\a.exe");
+    PlantValue("b", dir + "\\b.exe");
+    PlantValue("c", dir + "\\c.exe");
     Scan();
     // Wine lists a key's values sorted by name.
     ASSERT_EQ(Rows(), (std::vector<std::string>{
                           "HKEY_CLASSES_ROOT|.abc|N/A|N/A",
                           "HKEY_CLASSES_ROOT|.keep|N/A|N/A",
-                          "HKEY_LOCAL_MACHINE|Software\\Cases||" + dir + "\\default.txt",
-                          "HKEY_LOCAL_MACHINE|Software\\Cases|a|" + dir + "\\a.txt",
-                          "HKEY_LOCAL_MACHINE|Software\\Cases|b|" + dir + "\\b.txt",
-                          "HKEY_LOCAL_MACHINE|Software\\Cases|c|" + dir + "\\c.txt",
-                          "HKEY_LOCAL_MACHINE|Software\\Cases|N/A|" + dir + "\\na.txt",
+                          "HKEY_LOCAL_MACHINE|Software\\Cases||" + dir + "\\default.exe",
+                          "HKEY_LOCAL_MACHINE|Software\\Cases|a|" + dir + "\\a.exe",
+                          "HKEY_LOCAL_MACHINE|Software\\Cases|b|" + dir + "\\b.exe",
+                          "HKEY_LOCAL_MACHINE|Software\\Cases|c|" + dir + "\\c.exe",
+                          "HKEY_LOCAL_MACHINE|Software\\Cases|N/A|" + dir + "\\na.exe",
                       }));
     // Tick the key row, the default value, two adjacent rows and the value named N/A.
     for (size_t i : {0u, 2u, 3u, 4u, 6u})
@@ -514,7 +624,7 @@ TEST_F(RemovalTest, RemovesTickedRowsByTheirKindAndKeepsTheRest)
 
     EXPECT_EQ(Rows(), (std::vector<std::string>{
                           "HKEY_CLASSES_ROOT|.keep|N/A|N/A",
-                          "HKEY_LOCAL_MACHINE|Software\\Cases|c|" + dir + "\\c.txt",
+                          "HKEY_LOCAL_MACHINE|Software\\Cases|c|" + dir + "\\c.exe",
                       }));
     EXPECT_EQ(Text(ControlId::kLblCount), "2");
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
@@ -527,7 +637,7 @@ TEST_F(RemovalTest, RemovesTickedRowsByTheirKindAndKeepsTheRest)
 
 TEST_F(RemovalTest, NothingTickedChangesNothingAndGoneEntriesStillLeaveTheList)
 {
-    PlantValue("a", files.Path() + "\\a.txt");
+    PlantValue("a", files.Path() + "\\a.exe");
     Scan();
     ClickCommand(5);
     EXPECT_EQ(window.Results().Count(), 1u);
@@ -542,8 +652,8 @@ TEST_F(RemovalTest, NothingTickedChangesNothingAndGoneEntriesStillLeaveTheList)
 
 TEST_F(RemovalTest, SelectAllAndUnselectAllTickEveryRow)
 {
-    PlantValue("a", files.Path() + "\\a.txt");
-    PlantValue("b", files.Path() + "\\b.txt");
+    PlantValue("a", files.Path() + "\\a.exe");
+    PlantValue("b", files.Path() + "\\b.exe");
     Scan();
     ClickCommand(4);
     EXPECT_TRUE(window.Results().Row(0).Ticked && window.Results().Row(1).Ticked);
@@ -554,12 +664,12 @@ TEST_F(RemovalTest, SelectAllAndUnselectAllTickEveryRow)
 TEST_F(RemovalTest, AutomaticCleanupRemovesExactlyWhatWasFound)
 {
     const std::string dir = files.Path();
-    files.WriteFile("present.txt");
+    files.WriteFile("present.exe");
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     RegistrySandbox::SetString(HKEY_CLASSES_ROOT, ".txt", "", "txtfile");
-    PlantValue("missing", dir + "\\missing.txt");
-    PlantValue("present", dir + "\\present.txt");
-    PlantValue("argument", dir + "\\present.txt /x");
+    PlantValue("missing", dir + "\\missing.exe");
+    PlantValue("present", dir + "\\present.exe");
+    PlantValue("argument", dir + "\\present.exe /x");
     TickAutoClean();
     Scan();
 
@@ -576,7 +686,7 @@ TEST_F(RemovalTest, AutomaticCleanupRemovesExactlyWhatWasFound)
 TEST_F(RemovalTest, AutomaticCleanupAfterAStoppedScanRemovesWhatWasFoundUntilTheStop)
 {
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
-    PlantValue("missing", files.Path() + "\\missing.txt");
+    PlantValue("missing", files.Path() + "\\missing.exe");
     TickAutoClean();
     ClickLater(ControlId::kCmdClean + 0); // Stop at the first yield
     Scan();

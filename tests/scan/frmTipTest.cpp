@@ -18,7 +18,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
-        RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "path", files.Path() + "\\gone.txt");
+        RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "path", files.Path() + "\\gone.exe");
         ClickCommand(0);
         ASSERT_EQ(window.Results().Count(), 2u);
     }

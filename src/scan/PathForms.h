@@ -1,0 +1,18 @@
+#pragma once
+// The other ways a text spells a drive path, written the usual way before it is read:
+//   C:/App/app.exe              forward slashes
+//   file:///C:/App/app.html     a file address (%20 for a space)
+//   \\?\C:\App\app.exe          the long-path and the native prefixes
+//   \??\C:\App\app.sys
+//   C:\Windows\Sysnative\x.dll  System32 as a 32-bit program reaches it
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarnex {
+
+// The text with its path spelt the usual way; nothing when it needs no change.
+[[nodiscard]] std::optional<std::string> UsualPathSpelling(std::string_view text);
+
+} // namespace zarnex
