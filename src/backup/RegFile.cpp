@@ -253,6 +253,30 @@ std::optional<StoredValue> ParseValueLine(std::wstring_view line)
 
 } // namespace
 
+bool ImportsExactly(const StoredValue& value) noexcept
+{
+    if (value.Type != REG_SZ && value.Type != REG_EXPAND_SZ && value.Type != REG_MULTI_SZ)
+        return true;
+    const std::vector<unsigned char>& bytes = value.Bytes;
+    const size_t chars = bytes.size() / 2;
+    if (chars == 0 || (bytes[2 * chars - 2] == 0 && bytes[2 * chars - 1] == 0))
+        return true;
+    // The platform looks at the character after the data: a NUL there (the end of
+    // the editor's buffer, or an odd last byte of 0) makes it add one.
+    return bytes.size() % 2 != 0 && bytes.back() != 0;
+}
+
+bool ImportsExactly(const EntrySnapshot& entry) noexcept
+{
+    for (const StoredValue& value : entry.Values)
+        if (!ImportsExactly(value))
+            return false;
+    for (const EntrySnapshot& sub : entry.SubKeys)
+        if (!ImportsExactly(sub))
+            return false;
+    return true;
+}
+
 std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view text)
 {
     // Lines, a value's continuation lines ("\" at the end) joined to it.

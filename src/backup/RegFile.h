@@ -32,6 +32,15 @@ struct RegFileSection {
 // The text of a file written by WriteRegFile; nothing when it cannot be read.
 [[nodiscard]] std::optional<std::wstring> ReadRegFile(const std::string& path);
 
+// True when the registry editor imports the value as it stands. A string whose last
+// character is no NUL is not: the platform's RegSetValueEx, which the editor calls,
+// adds a NUL to a string it takes for one whose writer forgot it, whatever the file
+// says; no undo file can give such a value back byte for byte.
+[[nodiscard]] bool ImportsExactly(const StoredValue& value) noexcept;
+
+// True when every value of the entry, and of the keys below it, imports exactly.
+[[nodiscard]] bool ImportsExactly(const EntrySnapshot& entry) noexcept;
+
 // Writes the text, with its byte-order mark, to a new file: whole, or not at all.
 // The empty text on success, otherwise what went wrong.
 [[nodiscard]] std::string WriteRegFile(const std::string& path, const std::wstring& text);

@@ -120,6 +120,8 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
             continue;
         }
         saved_[i] = Snapshot(rows_[i]);
+        if (saved_[i] && !ImportsExactly(*saved_[i]))
+            saved_[i].reset(); // nothing is removed that could not be given back as it was
         if (saved_[i])
             entries.push_back(*saved_[i]);
         else

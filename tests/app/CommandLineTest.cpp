@@ -88,6 +88,37 @@ TEST_F(CommandLineScanTest, CleanWithoutAnUndoFileRemovesNothing)
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
 }
 
+TEST_F(CommandLineScanTest, CleanSaysWhatStayedAndWhyAndExitsWithThree)
+{
+    const std::string missing = folder.Path() + "\\missing.exe";
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Locked", "locked", missing);
+    sandbox.Lock(HKEY_CURRENT_USER, "Software\\Locked", KEY_READ);
+    // A key path longer than the narrow functions take is reached through its parents.
+    std::string deep = "Software\\Deep";
+    for (int i = 0; i < 20; ++i)
+        deep += "\\level number " + std::to_string(i);
+    ASSERT_GT(deep.size(), 260u);
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, deep, "deep", missing);
+    // A key that cannot be read at all is counted.
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Hidden", "hidden", missing);
+    sandbox.Lock(HKEY_CURRENT_USER, "Software\\Hidden", 0);
+
+    EXPECT_EQ(Run(CommandLineAction::Clean), kNotAllRemoved);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], "Removed\tHKEY_CURRENT_USER\t" + deep + "\tdeep\t" + missing);
+    EXPECT_EQ(out[1].rfind("Undo file\t", 0), 0u);
+    EXPECT_EQ(err, (std::vector<std::string>{
+                       "zarnex: 1 entries could not be read or shown",
+                       "Not removed\tHKEY_CURRENT_USER\tSoftware\\Locked\tlocked\t" + missing + "\taccess denied",
+                   }));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\Locked", "locked"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, deep, "deep"));
+
+    // /scan says the same of what it could not read.
+    EXPECT_EQ(Run(CommandLineAction::Scan), kEntriesListed);
+    EXPECT_EQ(err, (std::vector<std::string>{"zarnex: 1 entries could not be read or shown"}));
+}
+
 TEST_F(CommandLineScanTest, UsageAndUnknownArguments)
 {
     EXPECT_EQ(Run(CommandLineAction::Usage), kNothingFound);

@@ -138,5 +138,39 @@ TEST_F(RegFileTest, TheTextIsTheEditorsFormat)
                                     L"\"e\"=hex(2):41,00,00,00\r\n\r\n");
 }
 
+TEST_F(RegFileTest, TheParserReadsBackWhatTheWriterWrote)
+{
+    Bytes big(300);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<unsigned char>(i);
+    const std::vector<EntrySnapshot> entries = {
+        {L"HKEY_CURRENT_USER\\Software\\A b\\\x0416[x]",
+         true,
+         {{L"", REG_SZ, Utf16(L"default")},
+          {L"q\"uo\\te", REG_SZ, Utf16(L"\"C:\\x.exe\" /s")},
+          {L"unterminated", REG_SZ, Utf16(L"abc", false)},
+          {L"two lines", REG_SZ, Utf16(L"a\r\nb")},
+          {L"dword", REG_DWORD, {1, 2, 3, 4}},
+          {L"short dword", REG_DWORD, {1, 2}},
+          {L"big", REG_BINARY, big},
+          {L"none", REG_NONE, {}},
+          {L"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}}},
+         {{L"HKEY_CURRENT_USER\\Software\\A b\\\x0416[x]\\Sub", true, {{L"v", REG_EXPAND_SZ, Utf16(L"%x%")}}, {}}}},
+        {L"HKEY_LOCAL_MACHINE\\Software\\B", false, {{L"m", REG_MULTI_SZ, Utf16(std::wstring(L"a\0b\0", 4))}}, {}},
+    };
+    const auto sections = ParseRegFileText(RegFileText(entries));
+    ASSERT_TRUE(sections.has_value());
+    EXPECT_EQ(*sections, RegFileSections(entries));
+    EXPECT_EQ(sections->size(), 3u);
+
+    // A name the text form cannot carry does not read back as itself: the proof of an
+    // undo file catches it before anything is removed.
+    const std::vector<EntrySnapshot> broken = {
+        {L"HKEY_CURRENT_USER\\Software\\C", false, {{L"line\nbreak", REG_SZ, Utf16(L"x")}}, {}}};
+    const auto reread = ParseRegFileText(RegFileText(broken));
+    EXPECT_TRUE(!reread || *reread != RegFileSections(broken));
+    EXPECT_FALSE(ParseRegFileText(L"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n").has_value());
+}
+
 } // namespace
 } // namespace zarnex

@@ -1,5 +1,7 @@
 // Removal with an undo file and a re-check of every entry just before it goes.
 
+#include "backup/RegistryBackup.h"
+#include "registry/cRegSearch.h"
 #include "scan/EntryRemoval.h"
 #include "support/MainWindowFixture.h"
 
@@ -188,6 +190,119 @@ TEST_F(RemoveSelectedTest, EveryRemovalLeavesAnUndoFileBesideTheBackups)
     const auto backups = Entries(ControlId::kBackUpList);
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups[0].rfind("Removed(", 0), 0u);
+}
+
+TEST_F(RemoveSelectedTest, EntriesThatStayAreNamedWithWhyAndStayInTheList)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "gone", files.Path() + "\\gone.exe");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "removed", files.Path() + "\\removed.exe");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Locked", "locked", files.Path() + "\\locked.exe");
+    sandbox.Lock(HKEY_LOCAL_MACHINE, "Software\\Locked", KEY_READ);
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 3u);
+    ::RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kKey, "gone");
+    messages.clear();
+    ClickCommand(4);
+    ClickCommand(5);
+
+    // The list and the counter show what is really gone; a message says what is not, and why.
+    ASSERT_EQ(window.Results().Count(), 1u);
+    EXPECT_EQ(window.Results().Row(0).ValueName, "locked");
+    EXPECT_EQ(Text(ControlId::kLblCount), "1");
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, "Software\\Locked", "locked"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "These entries could not be removed:\n"
+                           "HKEY_LOCAL_MACHINE\\Software\\Cases \"gone\": no longer there\n"
+                           "HKEY_LOCAL_MACHINE\\Software\\Locked \"locked\": access denied");
+    const std::string status = WindowText(window.Control(ControlId::kStatusBar));
+    EXPECT_EQ(status.rfind("Entries removed: 1. Undo file: Removed(", 0), 0u) << status;
+}
+
+// Entries as programs (and malware) write them, in the real registry of the test
+// prefix where the registry editor sees them: removed, and brought back byte for byte
+// from the undo file.
+class HostileRemovalTest : public ::testing::Test {
+protected:
+    const std::string base = "Software\\ZarnexHostileUndo\\" + std::to_string(::GetCurrentProcessId());
+    test::TempFolder folder;
+    RegistryRoutines registry;
+    const SYSTEMTIME now{2026, 12, 6, 13, 1, 2, 3, 0};
+
+    HostileRemovalTest() { ::RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str()); }
+    ~HostileRemovalTest() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str()); }
+
+    static std::vector<unsigned char> Utf16(std::wstring_view text, bool terminated)
+    {
+        std::vector<unsigned char> bytes;
+        for (const wchar_t c : text) {
+            bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(c >> 8));
+        }
+        if (terminated)
+            bytes.insert(bytes.end(), {0, 0});
+        return bytes;
+    }
+    // Through the native API: the documented one adds a NUL to a string stored without.
+    static void Set(const std::string& path, const std::string& name, DWORD type,
+                    const std::vector<unsigned char>& data)
+    {
+        test::RegistrySandbox::SetNativeValue(HKEY_CURRENT_USER, path, Widen(name), type, data);
+    }
+};
+
+TEST_F(HostileRemovalTest, WhatTheTextFormCannotCarryIsSavedAsBytesAndComesBackExactly)
+{
+    std::string deep = base;
+    for (int i = 0; i < 12; ++i)
+        deep += "\\a rather long key name number " + std::to_string(i);
+    ASSERT_GT(deep.size(), 300u);
+    const std::wstring missing = Widen(folder.Path() + "\\missing.exe");
+    struct Planted {
+        std::string key;
+        std::string name;
+        DWORD type;
+        std::vector<unsigned char> data;
+    };
+    std::vector<unsigned char> odd = Utf16(missing, true);
+    odd.push_back(0x41);
+    const std::vector<Planted> planted = {
+        {base, "unterminated", REG_SZ, Utf16(missing, false)},
+        {base, "odd length", REG_SZ, odd},
+        {base, "two strings", REG_MULTI_SZ, Utf16(missing + std::wstring(1, L'\0') + L"C:\\zarnex-none\\b.dll", true)},
+        {base, "quotes \"and\" \\ back", REG_EXPAND_SZ, Utf16(missing, true)},
+        {deep, "deep", REG_SZ, Utf16(missing, true)},
+    };
+    std::vector<ResultRow> rows;
+    for (const Planted& p : planted) {
+        Set(p.key, p.name, p.type, p.data);
+        const auto before = SnapshotValue(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", p.key, p.name);
+        ASSERT_TRUE(before.has_value()) << p.name;
+        ASSERT_EQ(before->Values[0].Bytes, p.data) << p.name << ": read exactly as stored";
+        StoredValue stored = before->Values[0];
+        stored.Bytes.insert(stored.Bytes.end(), {0, 0});
+        rows.push_back(ResultRow{RowKind::Value, HKEY_CURRENT_USER, "HKEY_CURRENT_USER", p.key, p.name,
+                                 cRegSearch::ValueText(stored.Type, stored.Bytes.data(), stored.Bytes.size() - 2, true),
+                                 true});
+    }
+
+    EntryRemoval removal(rows);
+    ASSERT_EQ(removal.WriteUndoFile(folder.Path(), now), "");
+    // A string stored without its NUL gets one from any import: it cannot be given
+    // back as it was, so it stays.
+    EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::NotSaved);
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(removal.Delete(i, registry).Outcome, RemovalOutcome::Removed) << rows[i].ValueName;
+    for (size_t i = 1; i < planted.size(); ++i)
+        EXPECT_FALSE(SnapshotValue(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", planted[i].key, planted[i].name))
+            << planted[i].name;
+
+    ASSERT_TRUE(RunRegistryEditor("/s " + Quoted(removal.UndoFile()), nullptr).has_value());
+    for (const Planted& p : planted) {
+        const auto after = SnapshotValue(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", p.key, p.name);
+        ASSERT_TRUE(after.has_value()) << p.name << " did not come back";
+        EXPECT_EQ(after->Values[0].Type, p.type) << p.name;
+        EXPECT_EQ(after->Values[0].Bytes, p.data) << p.name;
+    }
 }
 
 } // namespace

@@ -235,11 +235,11 @@ TEST_F(ScanTest, AFileHandedToAHostProgramDecides)
     const std::string shell = files.WriteFile("powershell.exe");
     char system32[MAX_PATH] = {};
     ::GetSystemDirectoryA(system32, MAX_PATH);
+    const std::string rundll32 = std::string(1, '"') + system32 + "\\rundll32.exe\"";
     ExpectListed({
         {"rundll32", "rundll32.exe " + dir + "\\missing.dll,Entry", true},
         {"rundll32, file there", "rundll32.exe " + dir + "\\existing.dll,Entry", false},
-        {"rundll32 by its path, quoted", "\"" + std::string(system32) + "\\rundll32.exe\" \"" + dir + "\\missing.dll\",Entry",
-         true},
+        {"rundll32 by its path, quoted", rundll32 + " \"" + dir + "\\missing.dll\",Entry", true},
         {"rundll32, a system library", "rundll32 shell32.dll,Control_RunDLL " + dir + "\\missing.cpl", false},
         {"regsvr32", "regsvr32 /s " + dir + "\\missing.ocx", true},
         {"cmd", "cmd /c \"" + dir + "\\missing.bat\"", true},
@@ -446,6 +446,42 @@ TEST_F(ScanTest, ListsEmptyExtensionKeysFirstThenValuesInTheOrderFound)
     EXPECT_FALSE(window.Scanning());
 }
 
+TEST_F(ScanTest, AnExtensionKeyIsEmptyOnlyWhenNoValueInItHoldsText)
+{
+    const auto text = [](std::wstring_view chars) {
+        std::vector<unsigned char> bytes;
+        for (const wchar_t c : chars) {
+            bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(c >> 8));
+        }
+        bytes.insert(bytes.end(), {0, 0});
+        return bytes;
+    };
+    // Text under names of any length or script, and in a list's second string.
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".long", std::wstring(300, L'n'), REG_SZ, text(L"x"));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".cyrillic", std::wstring(130, L'\x0416'), REG_SZ, text(L"x"));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".surrogate", L"\xD800", REG_SZ, text(L"x"));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".list", L"v", REG_MULTI_SZ, text(std::wstring(L"\0x\0", 3)));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".big", L"v", REG_SZ, text(std::wstring(3000, L'b')));
+    // Nothing but empty strings and a type that carries no text.
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".empty", std::wstring(300, L'e'), REG_SZ, text(L""));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".empty", L"none", REG_NONE, {});
+    Scan();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"HKEY_CLASSES_ROOT|.empty|N/A|N/A"}));
+}
+
+TEST_F(ScanTest, TheEndOfTheScanSaysWhatCouldNotBeRead)
+{
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Hidden", "v", files.Path() + "\\missing.exe");
+    sandbox.Lock(HKEY_CURRENT_USER, "Software\\Hidden", 0);
+    RegistrySandbox::SetNativeValue(HKEY_CURRENT_USER, "Software\\Odd", std::wstring(L"a\nb"), REG_SZ,
+                                    {'C', 0, ':', 0, '\\', 0, 0, 0});
+    Scan();
+    const std::string status = WindowText(window.Control(ControlId::kStatusBar));
+    EXPECT_NE(status.find("Invalid entries found: 0 2 entries could not be read or shown."), std::string::npos)
+        << status;
+}
+
 TEST_F(ScanTest, AScanThatFindsNothingLeavesTheListEmpty)
 {
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
@@ -511,24 +547,147 @@ TEST_F(ScanTest, ExitDuringAScanEndsTheProgramWithoutMessageOrCleanup)
     EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
-TEST_F(ScanTest, PathsOf32BitProgramsCountInSysWow64)
+// A file planted in a folder of the prefix's own (System32, Program Files, ...), and
+// removed again with the folders made for it.
+class PlantedFile {
+public:
+    explicit PlantedFile(std::string path) : path_(std::move(path))
+    {
+        for (size_t slash = path_.find('\\', 3); slash != std::string::npos; slash = path_.find('\\', slash + 1)) {
+            const std::string folder = path_.substr(0, slash);
+            if (::CreateDirectoryA(folder.c_str(), nullptr))
+                made_.push_back(folder);
+        }
+        ::CloseHandle(::CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    }
+    ~PlantedFile()
+    {
+        ::DeleteFileA(path_.c_str());
+        for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder)
+            ::RemoveDirectoryA(folder->c_str());
+    }
+    PlantedFile(const PlantedFile&) = delete;
+    PlantedFile& operator=(const PlantedFile&) = delete;
+
+private:
+    std::string path_;
+    std::vector<std::string> made_;
+};
+
+std::string EnvironmentValue(const char* name)
+{
+    char value[MAX_PATH] = {};
+    ::GetEnvironmentVariableA(name, value, MAX_PATH);
+    return value;
+}
+
+// 32-bit programs read the keys outside Wow6432Node that both views share, and find
+// System32 as SysWOW64, "Program Files" as "Program Files (x86)"; old programs'
+// writes to the machine's keys and folders land in the user's virtual store.
+TEST_F(ScanTest, APathCountsWhereverTheProgramThatReadsItFindsIt)
 {
     char windows[MAX_PATH] = {};
     ::GetWindowsDirectoryA(windows, MAX_PATH);
-    const std::string name = "zarnex-wow-" + std::to_string(::GetCurrentProcessId()) + ".dll";
+    const std::string tag = std::to_string(::GetCurrentProcessId());
+    const std::string programFiles = EnvironmentValue("ProgramW6432");
+    const std::string programFilesX86 = EnvironmentValue("ProgramFiles(x86)");
+    const std::string system32 = std::string(windows) + "\\System32";
     const std::string sysWow64 = std::string(windows) + "\\SysWOW64";
-    const bool madeFolder = ::CreateDirectoryA(sysWow64.c_str(), nullptr) != FALSE;
-    const std::string file = sysWow64 + "\\" + name;
-    ::CloseHandle(::CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_FALSE(programFiles.empty());
+    ASSERT_FALSE(programFilesX86.empty());
 
-    const std::string data = std::string(windows) + "\\System32\\" + name;
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\App", "v", data);
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\App", "v", data);
+    const PlantedFile only32(sysWow64 + "\\zarnex-32-" + tag + ".dll");
+    const PlantedFile only64(system32 + "\\zarnex-64-" + tag + ".dll");
+    const PlantedFile onlyX86(programFilesX86 + "\\ZarnexView" + tag + "\\app.exe");
+    const PlantedFile stored(EnvironmentValue("LOCALAPPDATA") + "\\VirtualStore" +
+                             programFiles.substr(2) + "\\ZarnexOld" + tag + "\\old.exe");
+
+    const std::string in32 = system32 + "\\zarnex-32-" + tag + ".dll";  // there for 32-bit programs
+    const std::string in64 = sysWow64 + "\\zarnex-64-" + tag + ".dll";  // there for 64-bit programs
+    const std::string inX86 = programFiles + "\\ZarnexView" + tag + "\\app.exe";
+    const std::string inStore = programFiles + "\\ZarnexOld" + tag + "\\old.exe";
+    struct Place {
+        HKEY root;
+        std::string key;
+        std::string data;
+        bool listed;
+    };
+    const std::vector<Place> places = {
+        // Below Wow6432Node: a 32-bit program's key.
+        {HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\App", in32, false},
+        // The machine's own keys are the 64-bit programs'.
+        {HKEY_LOCAL_MACHINE, "Software\\App", in32, true},
+        {HKEY_LOCAL_MACHINE, "Software\\App64", in64, true},
+        {HKEY_LOCAL_MACHINE, "Software\\AppX86", inX86, true},
+        // Keys both views read: either view's file counts.
+        {HKEY_CURRENT_USER, "Software\\App", in32, false},
+        {HKEY_CURRENT_USER, "Software\\App64", in64, false},
+        {HKEY_CURRENT_USER, "Software\\AppX86", inX86, false},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\TypeLib\\{5}\\1.0\\0\\win32", in32, false},
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\app.exe", inX86, false},
+        // ... but not the classes each view keeps for itself.
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{6}\\InprocServer32", in32, true},
+        // Sysnative is System32 as a 32-bit program reaches it.
+        {HKEY_LOCAL_MACHINE, "Software\\Native", std::string(windows) + "\\Sysnative\\zarnex-64-" + tag + ".dll",
+         false},
+        {HKEY_LOCAL_MACHINE, "Software\\NativeMissing", std::string(windows) + "\\Sysnative\\zarnex-none.dll", true},
+        // An old program's values in the user's virtual store.
+        {HKEY_CURRENT_USER, "Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\OldApp", inStore, false},
+        {HKEY_CURRENT_USER, "Software\\OldApp", inStore, true},
+    };
+    for (const Place& place : places)
+        RegistrySandbox::SetString(place.root, place.key, "v", place.data);
     Scan();
-    ::DeleteFileA(file.c_str());
-    if (madeFolder)
-        ::RemoveDirectoryA(sysWow64.c_str());
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"HKEY_LOCAL_MACHINE|Software\\App|v|" + data}));
+    const std::vector<std::string> rows = Rows();
+    for (const Place& place : places)
+        EXPECT_EQ(Lists(rows, place.root, place.key), place.listed) << place.key;
+    ExpectTheCommandLineListsTheSame();
+}
+
+TEST_F(ScanTest, WindowsOwnConfigurationPoliciesAndAdvertisementsAreNeverListed)
+{
+    const std::string missing = files.Path() + "\\missing.exe";
+    const std::string sid = CurrentUserSid();
+    struct Place {
+        HKEY root;
+        std::string key;
+        bool listed;
+    };
+    const std::vector<Place> places = {
+        {HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\Gone", false},
+        {HKEY_LOCAL_MACHINE, "System\\ControlSet001\\Control\\CrashControl", false},
+        {HKEY_LOCAL_MACHINE, "Software\\Policies\\Microsoft\\Windows\\Safer\\CodeIdentifiers\\0\\Paths\\{1}", false},
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer", false},
+        {HKEY_CURRENT_USER, "Software\\Policies\\App", false},
+        {HKEY_USERS, sid + "\\Software\\Policies\\App", false},
+        {HKEY_USERS, "S-1-5-21-1-2-3-1001\\Software\\Policies\\App", false},
+        // Their neighbours are judged as usual.
+        {HKEY_LOCAL_MACHINE, "SystemTools", true},
+        {HKEY_LOCAL_MACHINE, "Software\\PoliciesOfMine", true},
+        {HKEY_CURRENT_USER, "Software\\App\\Policies", true},
+    };
+    for (const Place& place : places)
+        RegistrySandbox::SetString(place.root, place.key, "v", missing);
+
+    // A verb or a class that Windows Installer advertises carries its descriptor
+    // beside the path; without one the path is judged.
+    const std::vector<unsigned char> descriptor = {'d', 0, 0};
+    const std::string verb = "Software\\Classes\\App.Doc\\shell\\open\\command";
+    const std::string server = "Software\\Classes\\CLSID\\{7}\\InprocServer32";
+    const std::string plainVerb = "Software\\Classes\\Other.Doc\\shell\\open\\command";
+    for (const std::string& key : {verb, server, plainVerb})
+        RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, key, "", missing);
+    RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, verb, "command", REG_MULTI_SZ, descriptor);
+    RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, server, "InprocServer32", REG_MULTI_SZ, descriptor);
+
+    Scan();
+    const std::vector<std::string> rows = Rows();
+    for (const Place& place : places)
+        EXPECT_EQ(Lists(rows, place.root, place.key), place.listed) << place.key;
+    EXPECT_FALSE(Lists(rows, HKEY_LOCAL_MACHINE, verb));
+    EXPECT_FALSE(Lists(rows, HKEY_LOCAL_MACHINE, server));
+    EXPECT_TRUE(Lists(rows, HKEY_LOCAL_MACHINE, plainVerb));
+    ExpectTheCommandLineListsTheSame();
 }
 
 TEST_F(ScanTest, NamesInAnyScriptAreListedAndRemovedExactly)

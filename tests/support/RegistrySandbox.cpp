@@ -116,7 +116,8 @@ void DeleteTree(HKEY root, const std::string& path)
 HKEY CreateOrThrow(HKEY root, const std::string& path)
 {
     HKEY key = nullptr;
-    const LONG answer = ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    const LONG answer =
+        ::RegCreateKeyExW(root, Widen(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (answer != ERROR_SUCCESS)
         throw std::runtime_error("cannot create sandbox key " + path + ": " + std::to_string(answer));
     return key;
@@ -265,7 +266,7 @@ std::wstring RegistrySandbox::StoredName(HKEY root, const std::string& path) con
 bool RegistrySandbox::KeyExists(HKEY root, const std::string& path)
 {
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(root, Widen(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     ::RegCloseKey(key);
     return true;
