@@ -272,6 +272,10 @@ std::optional<cRegSearch::Frame> cRegSearch::OpenChild(const std::string& rootNa
         return std::nullopt;
     }
     Frame child{UniqueHKey(opened), std::move(path), {}, 0, {}};
+    // Perflib's language keys open as the performance counters' texts, which are
+    // counted, not stored: nothing to walk, and nothing missed.
+    if (opened == HKEY_PERFORMANCE_TEXT || opened == HKEY_PERFORMANCE_NLSTEXT)
+        return std::nullopt;
     if (!ReadKeyInfo(child.key.get(), child.info)) {
         ++notRead_;
         return std::nullopt;

@@ -3,9 +3,12 @@
 #include "app/CommandLine.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "registry/NativeKey.h"
+#include "win/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zarnex {
@@ -117,6 +120,48 @@ TEST_F(CommandLineScanTest, CleanSaysWhatStayedAndWhyAndExitsWithThree)
     // /scan says the same of what it could not read.
     EXPECT_EQ(Run(CommandLineAction::Scan), kEntriesListed);
     EXPECT_EQ(err, (std::vector<std::string>{"zarnex: 1 entries could not be read or shown"}));
+}
+
+// A link that leads back into the walk, planted in the prefix's real registry (no
+// sandbox): the whole scan ends, and lists the value beside it once.
+TEST(CommandLineLoopTest, ALinkToAnAncestorEndsTheScanWithTheValueListedOnce)
+{
+    const std::wstring base = L"Software\\ZarnexLoop\\" + std::to_wstring(::GetCurrentProcessId());
+    const std::string missing = "C:\\zarnex-loop-" + std::to_string(::GetCurrentProcessId()) + "\\missing.exe";
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (base + L"\\App").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring data = Widen(missing);
+    ::RegSetValueExW(key, L"v", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                     static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(key);
+    HKEY link = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (base + L"\\Loop").c_str(), 0, nullptr,
+                                REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE, KEY_ALL_ACCESS | KEY_CREATE_LINK,
+                                nullptr, &link, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring target = StoredRootName(HKEY_USERS); // "\REGISTRY\USER", which holds the link itself
+    ASSERT_FALSE(target.empty());
+    ::RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
+                     static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+
+    std::vector<std::string> out;
+    test::TempFolder folder;
+    const int code = RunCommandLine(
+        CommandLineAction::Scan, folder.Path(), [&](const std::string& line) { out.push_back(line); },
+        [](const std::string&) {});
+    using NtDeleteKeyFunction = LONG(NTAPI*)(HANDLE);
+    const auto deleteKey = reinterpret_cast<NtDeleteKeyFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+    deleteKey(link);
+    ::RegCloseKey(link);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, base.c_str());
+
+    EXPECT_EQ(code, kEntriesListed);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                            [&](const std::string& line) { return line.find(missing) != std::string::npos; }),
+              1);
 }
 
 TEST_F(CommandLineScanTest, UsageAndUnknownArguments)
