@@ -1,21 +1,27 @@
 // The benchmark's measurements, one a run, printed as one line:
-//   zarnex_bench floor        a bare walk of the seven roots with the engine's calls
+//   zarnex_bench floor        a bare walk of the seven roots, as every root shows its keys
+//   zarnex_bench once         a bare walk of each stored key once, with the calls the scan
+//                             needs: the platform's true floor for it
 //   zarnex_bench scan         the real scan, as the main window runs it, on screen
 //   zarnex_bench rows N       N rows appended to the results list of a shown window
 
 #include "app/ProgramInfo.h"
 #include "app/frmMain.h"
+#include "registry/RegistryViews.h"
 #include "registry/RootKeys.h"
 #include "win/MessagePump.h"
+#include "win/Text.h"
 
 #include <windows.h>
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +44,7 @@ double PeakMegabytes()
 struct Walk {
     long keys = 0;
     long values = 0;
+    const RegistryViews* views = nullptr;
 };
 
 // Open, enumerate sub keys, enumerate values: the least any scan can do.
@@ -78,6 +85,61 @@ int RunFloor()
                      walk.keys - before);
     }
     std::printf("floor %.4f keys=%ld values=%ld\n", Seconds(start), walk.keys, walk.values);
+    return 0;
+}
+
+// Open, one question for the counts and the longest name and data, one call for
+// each value and each sub key, close: what a scan must do for every stored key.
+void Once(HKEY parent, const wchar_t* name, Walk& walk, std::vector<wchar_t>& nameBuffer,
+          std::vector<unsigned char>& data)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    DWORD subKeys = 0, longestSubKey = 0, values = 0, longestValueName = 0, longestData = 0;
+    if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey, nullptr, &values,
+                           &longestValueName, &longestData, nullptr, nullptr) == ERROR_SUCCESS) {
+        if (nameBuffer.size() < std::max(longestSubKey, longestValueName) + 1)
+            nameBuffer.resize(std::max(longestSubKey, longestValueName) + 1);
+        if (data.size() < longestData + 2)
+            data.resize(longestData + 2);
+        for (DWORD index = 0; index < values; ++index) {
+            DWORD nameLength = static_cast<DWORD>(nameBuffer.size());
+            DWORD type = 0;
+            DWORD length = static_cast<DWORD>(data.size());
+            if (::RegEnumValueW(key, index, nameBuffer.data(), &nameLength, nullptr, &type, data.data(), &length) ==
+                ERROR_SUCCESS)
+                ++walk.values;
+        }
+        for (DWORD index = 0; index < subKeys; ++index) {
+            DWORD nameLength = static_cast<DWORD>(nameBuffer.size());
+            if (::RegEnumKeyExW(key, index, nameBuffer.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
+                continue;
+            ++walk.keys;
+            const std::wstring sub(nameBuffer.data(), nameLength);
+            // Under HKEY_USERS, the accounts another root shows are walked there.
+            if (key == HKEY_USERS && walk.views->SkipsUserKey(Narrow(sub)))
+                continue;
+            Once(key, sub.c_str(), walk, nameBuffer, data);
+        }
+    }
+    if (key != parent)
+        ::RegCloseKey(key);
+}
+
+int RunOnce()
+{
+    const RegistryViews views;
+    Walk walk;
+    walk.views = &views;
+    std::vector<wchar_t> name(256);
+    std::vector<unsigned char> data(4096);
+    const auto start = Clock::now();
+    for (const RootKey& root : kRootKeys)
+        if (views.WalksRoot(root.hKey))
+            Once(root.hKey, L"", walk, name, data);
+    std::printf("once %.4f keys=%ld values=%ld\n", Seconds(start), walk.keys, walk.values);
     return 0;
 }
 
@@ -155,10 +217,12 @@ int main(int argc, char** argv)
         return RunCalls(std::atol(argv[2]));
     if (argc >= 2 && std::strcmp(argv[1], "floor") == 0)
         return RunFloor();
+    if (argc >= 2 && std::strcmp(argv[1], "once") == 0)
+        return RunOnce();
     if (argc >= 2 && std::strcmp(argv[1], "scan") == 0)
         return RunScan();
     if (argc >= 3 && std::strcmp(argv[1], "rows") == 0)
         return RunRows(std::atol(argv[2]));
-    std::fprintf(stderr, "usage: zarnex_bench floor | scan | rows N\n");
+    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N\n");
     return 2;
 }

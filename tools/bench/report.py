@@ -13,7 +13,7 @@ def parse(path):
         if not words:
             continue
         if words[0] == '==':
-            current = sizes.setdefault(words[1], {'floor': [], 'scan': [], 'regedit': [], 'rows': {}, 'info': {}})
+            current = sizes.setdefault(words[1], {'floor': [], 'once': [], 'scan': [], 'regedit': [], 'rows': {}, 'info': {}})
             continue
         kind = words[0]
         fields = dict(w.split('=', 1) for w in words if '=' in w)
@@ -38,17 +38,20 @@ def main():
         listed = int(statistics.median(info['scan.listed']))
         peak = max(info['scan.peakMB'])
         exported = int(statistics.median(info['regedit.keys']))
-        floor, scan, regedit = (statistics.median(s[k]) for k in ('floor', 'scan', 'regedit'))
+        floor, once, scan, regedit = (statistics.median(s[k]) for k in ('floor', 'once', 'scan', 'regedit'))
+        stored = int(statistics.median(info['once.keys']))
         print(f'--- {name}: {keys} keys, {values} values, {listed} rows listed; scan peak {peak:.1f} MB')
         print(f'floor    {spread(s["floor"])}')
+        print(f'once     {spread(s["once"])}  ({stored} stored keys, each once)')
         print(f'scan     {spread(s["scan"])}')
         print(f'regedit  {spread(s["regedit"])}  ({exported} keys exported)')
         for count, us in sorted(s['rows'].items()):
             print(f'rows     {count} appended: {us:.2f} us/row')
         perkey = (scan / keys) / (regedit / exported)
         rowus = s['rows'].get(100000, float('nan'))
-        print(f'scan/floor={scan / floor:.2f} perkey/regedit={perkey:.2f} scan/regedit={scan / regedit:.2f} '
-              f'rowus={rowus:.1f} keys={keys} values={values} listed={listed} peakMB={peak:.1f}')
+        print(f'scan/once={scan / once:.2f} scan/floor={scan / floor:.2f} perkey/regedit={perkey:.2f} '
+              f'scan/regedit={scan / regedit:.2f} rowus={rowus:.1f} keys={keys} values={values} listed={listed} '
+              f'peakMB={peak:.1f}')
 
 
 if __name__ == '__main__':
