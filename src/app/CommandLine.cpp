@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "registry/cRegSearch.h"
 #include "scan/EntryRemoval.h"
+#include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
 #include "win/Text.h"
 
@@ -16,14 +17,21 @@ namespace {
 
 std::string Line(const ResultRow& row)
 {
-    return row.Column(0) + "\t" + row.Column(1) + "\t" + row.Column(2) + "\t" + row.Column(3);
+    return row.Column(0) + "\t" + row.Column(1) + "\t" + row.Column(2) + "\t" + row.Column(3) + "\t" +
+           NameOf(row.Type).English;
 }
 
 // The scan as the window runs it, without a window: empty extension keys first,
 // then the values whose text names a missing file.
 class ConsoleScan : private cRegSearchEvents {
 public:
-    explicit ConsoleScan(std::function<void(const std::string&)> out) : out_(std::move(out)) {}
+    explicit ConsoleScan(std::function<void(const std::string&)> out)
+        : out_(std::move(out)), ignored_(registry_, Settings::kKey, Settings::kIgnored)
+    {
+    }
+
+    // How many entries the scan found and left out, since the user keeps them.
+    [[nodiscard]] size_t Ignored() const noexcept { return ignoredCount_; }
 
     // The rows found; reason is the search's end code (0 when it ran to its end),
     // notRead how many entries it could not read or show.
@@ -42,6 +50,10 @@ public:
 private:
     void Add(ResultRow row)
     {
+        if (ignored_.Contains(row)) {
+            ++ignoredCount_;
+            return;
+        }
         out_(Line(row));
         rows_.push_back(std::move(row));
     }
@@ -58,6 +70,9 @@ private:
     }
 
     std::function<void(const std::string&)> out_;
+    RegistryRoutines registry_;
+    IgnoredEntries ignored_;
+    size_t ignoredCount_ = 0;
     std::vector<ResultRow> rows_;
     PathLookup paths_;
     long reason_ = 0;
@@ -123,13 +138,16 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
     long reason = 0;
     long notRead = 0;
     const auto quiet = [](const std::string&) {};
-    std::vector<ResultRow> rows = ConsoleScan(action == CommandLineAction::Scan ? out : quiet).Run(reason, notRead);
+    ConsoleScan scan(action == CommandLineAction::Scan ? out : quiet);
+    std::vector<ResultRow> rows = scan.Run(reason, notRead);
     if (reason != 0) {
         err("zarnex: the scan failed (code " + std::to_string(reason) + ")");
         return kFailed;
     }
     if (notRead > 0)
         err("zarnex: " + std::to_string(notRead) + " entries could not be read or shown");
+    if (scan.Ignored() > 0)
+        err("zarnex: " + std::to_string(scan.Ignored()) + " ignored entries were not listed");
     if (action == CommandLineAction::Scan)
         return rows.empty() ? kNothingFound : kEntriesListed;
 

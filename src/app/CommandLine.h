@@ -3,8 +3,8 @@
 //   zarnex.exe /scan    lists what a scan would list, changes nothing
 //   zarnex.exe /clean   the same scan, then removes the entries, with an undo file
 //   zarnex.exe /?       the usage
-// Each entry is printed on a line of its own: root, key path, value name, data,
-// separated by tabs ("N/A" for name and data of a key row).
+// Each entry is printed on a line of its own: root, key path, value name, data and
+// the kind of entry, separated by tabs ("N/A" for name and data of a key row).
 
 #include <functional>
 #include <string>

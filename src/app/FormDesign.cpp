@@ -73,6 +73,9 @@ constexpr std::array kDesign = std::to_array<ControlDesign>({
     {Id::kLangCombo, K::DropDownList, Id::kXpf + 8, 240, 480, 2295, 315, "", F::MsSansSerif, true},
     {Id::kPicture4, K::Picture, Id::kXpf + 8, 360, 1080, 615, 615, "", F::MsSansSerif, true, IDB_GLOBE},
     {Id::kCmdLang, K::Button, Id::kXpf + 8, 1440, 1200, 1095, 255, "A&pply", F::MsSansSerif, true},
+    {Id::kXpf + 10, K::GroupBox, Id::kXpf + 2, 240, 2400, 5535, 2175, "Ignored entries", F::MsSansSerif, true},
+    {Id::kIgnoredList, K::ListBox, Id::kXpf + 10, 120, 360, 5295, 1215, "", F::MsSansSerif, true},
+    {Id::kCmdUnignore, K::Button, Id::kXpf + 10, 120, 1740, 1935, 255, "Stop &ignoring", F::MsSansSerif, true},
 
     // About panel.
     {Id::kFrame1, K::Frame, Id::kXpf + 3, 240, 240, 6255, 1215, "", F::MsSansSerif, true},

@@ -16,6 +16,7 @@ enum class ControlKind {
     LinkLabel,    // label that opens an address when clicked
     ListView,     // report view with a check box per row
     DropDownList,
+    ListBox,
     TextBox,      // read-only
     Picture,      // picture or picture box without border
     Line,         // one-pixel line in the system highlight colour
@@ -34,7 +35,7 @@ namespace ControlId {
 inline constexpr int kWindow = 0;
 inline constexpr int kCmdClean = 1000;  // + 0..7
 inline constexpr int kCmdBackup = 1020; // + 0..2
-inline constexpr int kXpf = 1040;       // + 0..9
+inline constexpr int kXpf = 1040;       // + 0..10
 inline constexpr int kImage1 = 1060;    // + 0..8
 inline constexpr int kPicture2 = 1080;  // + 0..1
 inline constexpr int kLblWWW = 1090;    // + 0, 2
@@ -66,6 +67,8 @@ inline constexpr int kImage2 = 1122;
 inline constexpr int kLblpinf2_1 = 1123;
 inline constexpr int kLblpinf2_11 = 1124;
 inline constexpr int kStatusBar = 1125;
+inline constexpr int kIgnoredList = 1126;
+inline constexpr int kCmdUnignore = 1127;
 } // namespace ControlId
 
 struct ControlDesign {

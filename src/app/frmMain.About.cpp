@@ -49,9 +49,13 @@ void frmMain::OpenTip()
     ::GetCursorPos(&pointer);
     const POINT twips{static_cast<LONG>(pointer.x * kTipTwipsPerPixel), static_cast<LONG>(pointer.y * kTipTwipsPerPixel)};
     const ResultRow& row = cList_.Row(*selected);
+    // The data in full, a multi-string's strings one a line.
+    std::string data = row.Kind == RowKind::Key ? row.Column(3) : row.ValueText;
+    std::replace(data.begin(), data.end(), '\0', '\n');
+    const TipEntry entry{row.Column(0), row.Column(1), row.Column(2), std::move(data), Why(row)};
     if (!tip_)
         tip_ = std::make_unique<frmTip>();
-    tip_->Open(hwnd_, twips, row.Column(0), row.Column(1), row.Column(2), LanguageFilePath());
+    tip_->Open(hwnd_, twips, entry, LanguageFilePath());
 }
 
 bool frmMain::OnListNotify(const NMHDR& header, LRESULT* result)
@@ -63,6 +67,13 @@ bool frmMain::OnListNotify(const NMHDR& header, LRESULT* result)
         CloseTip();
         if (header.code == NM_RCLICK)
             OpenTip();
+    }
+    // A row chosen, by mouse or keyboard: the status bar says why it is listed.
+    if (header.hwndFrom == cList_.Handle() && header.code == LVN_ITEMCHANGED) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if ((change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED) && change.iItem >= 0 &&
+            static_cast<size_t>(change.iItem) < cList_.Count())
+            ShowStatus(Why(cList_.Row(static_cast<size_t>(change.iItem))));
     }
     return cList_.OnNotify(header, result);
 }

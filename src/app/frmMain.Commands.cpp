@@ -6,6 +6,8 @@
 #include "win/MessagePump.h"
 #include "win/Text.h"
 
+#include <algorithm>
+
 namespace zarnex {
 
 namespace {
@@ -107,7 +109,39 @@ void frmMain::ShowOptionsPanel()
             ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
             break;
         }
+    FillIgnoredList();
     ShowPanel(2);
+}
+
+void frmMain::FillIgnoredList()
+{
+    const HWND list = Control(ControlId::kIgnoredList);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    int widest = 0;
+    const HDC dc = ::GetDC(list);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    for (const std::string& name : ignored_->Names()) {
+        const std::wstring wide = Widen(name);
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+    // Long names scroll sideways.
+    ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    ::EnableWindow(Control(ControlId::kCmdUnignore), !ignored_->Names().empty());
+}
+
+void frmMain::StopIgnoring()
+{
+    const HWND list = Control(ControlId::kIgnoredList);
+    const LRESULT chosen = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (chosen < 0 || static_cast<size_t>(chosen) >= ignored_->Names().size())
+        return;
+    ignored_->Remove(ignored_->Names()[static_cast<size_t>(chosen)]);
+    FillIgnoredList();
 }
 
 void frmMain::cmdLang_Click()

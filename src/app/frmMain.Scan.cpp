@@ -38,6 +38,7 @@ void frmMain::RunScan()
     scanCaption_ = LangText("22");
     scanStatus_ = LangText("48", "Scanning (%1 keys so far): %2");
     keysWalked_ = 0;
+    ignoredThisScan_ = 0;
     walkedKey_.clear();
     scanStartedAt_ = ::GetTickCount64();
     ShowStatus({});
@@ -69,6 +70,10 @@ void frmMain::FindEmptyExtensions()
 
 void frmMain::AddResult(ResultRow row)
 {
+    if (ignored_->Contains(row)) {
+        ++ignoredThisScan_;
+        return;
+    }
     // The counter's caption, read from the language file when the scan began (a read
     // costs about as much as a whole registry key); the label is written only when
     // its text changes.
@@ -127,6 +132,9 @@ void frmMain::SearchFinished(long lReason)
         lReason == cRegSearch::kRunning
             ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1"), {found, took})
             : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1"), {found, took});
+    if (ignoredThisScan_ > 0)
+        status.append(" ").append(FillPlaceholders(LangText("79", "%1 ignored entries were not listed."),
+                                                   {std::to_string(ignoredThisScan_)}));
     if (const long notRead = cReg_->EntriesNotRead(); notRead > 0)
         status.append(" ").append(
             FillPlaceholders(LangText("57", "%1 entries could not be read or shown."), {std::to_string(notRead)}));
@@ -210,6 +218,22 @@ std::string frmMain::NotRemovedText(const std::vector<std::string>& lines) const
         text.append("\n").append(
             FillPlaceholders(LangText("58", "and %1 more"), {std::to_string(lines.size() - kShown)}));
     return text;
+}
+
+std::string frmMain::Why(const ResultRow& row) const
+{
+    return WhyListed(row, [this](const char* key, std::string_view english) { return LangText(key, english); });
+}
+
+void frmMain::IgnoreSelected()
+{
+    CloseTip();
+    const std::optional<size_t> selected = cList_.Selected();
+    if (!selected)
+        return;
+    ignored_->Add(cList_.Row(*selected));
+    cList_.Remove(*selected);
+    SetWindowTextUtf8(Control(ControlId::kLblCount), std::to_string(cList_.Count()));
 }
 
 void frmMain::YieldToWindow() noexcept

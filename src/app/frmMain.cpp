@@ -180,6 +180,9 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
     case ControlKind::DropDownList:
         // The height given is the closed box's; the list drops below it.
         return create(0, "COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, TwipsToPixels(3000));
+    case ControlKind::ListBox:
+        return create(WS_EX_CLIENTEDGE, "LISTBOX",
+                      WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, r.bottom - r.top);
     case ControlKind::TextBox:
         return create(WS_EX_CLIENTEDGE, "EDIT", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, r.bottom - r.top);
     case ControlKind::Picture: {
@@ -249,6 +252,8 @@ void frmMain::Form_Load()
     cLang(programFolder_, *this).LoadLanguage(languageFile ? *languageFile : std::string());
 
     cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), [this] { YieldToWindow(); });
+    ignored_ = std::make_unique<IgnoredEntries>(registry, kKey, kIgnored);
+    ShowStatus(LangText("82", "Ready"));
 
     ShowIdleAnimation();
 }
@@ -319,6 +324,10 @@ void frmMain::OnCommand(int id, int code)
         return;
     if (id == ControlId::kChAutoClean)
         chAutoClean_Click();
+    else if (id == frmTip::kIgnoreCommand)
+        IgnoreSelected();
+    else if (id == ControlId::kCmdUnignore)
+        StopIgnoring();
     else if (id == ControlId::kCmdLang)
         cmdLang_Click();
     else if (id >= ControlId::kCmdClean && id < ControlId::kCmdClean + 8)

@@ -11,6 +11,7 @@
 #include "registry/RegistryRoutines.h"
 #include "registry/cRegSearch.h"
 #include "scan/EntryRemoval.h"
+#include "scan/IgnoredEntries.h"
 #include "scan/PathLookup.h"
 #include "scan/ResultsList.h"
 #include "scan/frmTip.h"
@@ -115,6 +116,10 @@ private:
     bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override;
     void ShowStatus(const std::string& text);
     void RemoveSelected();
+    [[nodiscard]] std::string Why(const ResultRow& row) const;
+    void IgnoreSelected();
+    void StopIgnoring();
+    void FillIgnoredList();
     void AutomaticCleanup();
     void YieldToWindow() noexcept;
 
@@ -147,6 +152,8 @@ private:
     ResultsList cList_;
     std::unique_ptr<cRegSearch> cReg_;
     std::unique_ptr<frmTip> tip_;
+    std::unique_ptr<IgnoredEntries> ignored_;
+    size_t ignoredThisScan_ = 0; // entries the running scan found and left out
     PathLookup paths_; // what the running scan learnt of the file system
     std::string lblieText_;   // what the counter's caption was last set to
     std::string scanCaption_; // key 22 of the language the running scan shows

@@ -94,7 +94,8 @@ std::vector<ResultRow> FindEmptyExtensionRows()
         std::string extension = Narrow(wide);
         if (IsEmptyExtensionKey(extension))
             rows.push_back(
-                ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", std::move(extension), {}, {}, false});
+                ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", std::move(extension), {}, {}, false,
+                          EntryKind::EmptyExtension, {}});
     }
     return rows;
 }
@@ -114,14 +115,14 @@ bool IsSkippedByScan(const std::string& rootName, const std::string& keyPath) no
 }
 
 bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,
-                        const std::string& valueText, PathLookup& lookup)
+                        const std::string& valueText, PathLookup& lookup, std::string* missing)
 {
     if (IsNeverJudged(rootName, keyPath) || IsInstallerAdvertisement(rootName, keyPath))
         return false;
     const ValueScope scope = ScopeOf(rootName, keyPath);
     if (KeepsFilesByName(keyPath))
-        return NamesMissingFile(FileOfValueName(valueName), scope, lookup);
-    return NamesMissingFile(valueText, scope, lookup);
+        return NamesMissingFile(FileOfValueName(valueName), scope, lookup, missing);
+    return NamesMissingFile(valueText, scope, lookup, missing);
 }
 
 std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
@@ -130,10 +131,11 @@ std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::
 {
     if (lFound != (KeepsFilesByName(sKey) ? kValueNameMatched : kValueDataMatched))
         return std::nullopt;
-    if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup))
+    std::string missing;
+    if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup, &missing))
         return std::nullopt;
     return ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN, sValue,
-                     false};
+                     false, KindOfValue(sRootKey, sKey), std::move(missing)};
 }
 
 } // namespace zarnex

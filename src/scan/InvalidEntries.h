@@ -35,7 +35,7 @@ void SetUpScanSearch(cRegSearch& search);
 // during one scan.
 [[nodiscard]] bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath,
                                       const std::string& valueName, const std::string& valueText,
-                                      PathLookup& lookup);
+                                      PathLookup& lookup, std::string* missing = nullptr);
 
 // The row for a value the search reported, when it names a missing file. A value
 // whose name and data both hold a backslash is reported twice; only the report of

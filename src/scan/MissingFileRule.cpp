@@ -135,12 +135,19 @@ bool HostExists(std::string_view host, PathLookup& lookup)
     return !system32.empty() && IsExistingProgram(system32 + "\\" + std::string(host), lookup);
 }
 
-// One string, spelt the usual way.
-bool StringNamesMissingFile(std::string_view text, const ValueScope& scope, PathLookup& lookup)
+// One string, spelt the usual way. The missing file named first goes to *missing.
+bool StringNamesMissingFile(std::string_view text, const ValueScope& scope, PathLookup& lookup,
+                            std::string* missing)
 {
+    const auto found = [&](std::string_view file) {
+        if (missing != nullptr && missing->empty())
+            missing->assign(file);
+        return true;
+    };
     // A host of Windows' own is there: the entry works while the file handed to it does.
     if (const std::optional<HostedFile> hosted = ReadHostedFile(text); hosted && HostExists(hosted->Host, lookup))
-        return IsFilePath(hosted->File) && NamesMissing(FileReference{hosted->File, {}, {}}, scope, lookup);
+        return IsFilePath(hosted->File) && NamesMissing(FileReference{hosted->File, {}, {}}, scope, lookup) &&
+               found(hosted->File);
 
     const std::vector<std::string_view> items = DrivePathItems(text);
     const std::optional<FileReference> first = ReadFileReference(items.front());
@@ -148,18 +155,18 @@ bool StringNamesMissingFile(std::string_view text, const ValueScope& scope, Path
         return false;
     // A program followed by its arguments: the program decides.
     if (items.size() == 1 || IsProgramFile(first->File))
-        return NamesMissing(*first, scope, lookup);
+        return NamesMissing(*first, scope, lookup) && found(first->File);
     // A list of paths: removing the value drops them all, so every one must be missing.
     for (const std::string_view item : items) {
         const std::optional<FileReference> reference = ReadFileReference(item);
         if (!reference || !NamesMissing(*reference, scope, lookup))
             return false;
     }
-    return true;
+    return found(first->File);
 }
 
 // A text once its variables are expanded: a multi-string's strings, or one string.
-bool TextNamesMissingFile(std::string_view text, const ValueScope& scope, PathLookup& lookup)
+bool TextNamesMissingFile(std::string_view text, const ValueScope& scope, PathLookup& lookup, std::string* missing)
 {
     bool named = false;
     for (size_t start = 0; start <= text.size();) {
@@ -169,7 +176,7 @@ bool TextNamesMissingFile(std::string_view text, const ValueScope& scope, PathLo
         if (item.find_first_not_of(" \t") == std::string_view::npos)
             continue;
         const std::optional<std::string> spelt = UsualPathSpelling(item);
-        if (!StringNamesMissingFile(spelt ? std::string_view(*spelt) : item, scope, lookup))
+        if (!StringNamesMissingFile(spelt ? std::string_view(*spelt) : item, scope, lookup, missing))
             return false;
         named = true;
     }
@@ -178,19 +185,19 @@ bool TextNamesMissingFile(std::string_view text, const ValueScope& scope, PathLo
 
 } // namespace
 
-bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup)
+bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup, std::string* missing)
 {
     // Every text that names a drive path holds a backslash or a drive's colon; most
     // texts hold neither.
     if (text.find_first_of("\\:") == std::string::npos)
         return false;
     if (text.find('%') == std::string::npos)
-        return TextNamesMissingFile(text, scope, lookup);
+        return TextNamesMissingFile(text, scope, lookup, missing);
     const std::optional<std::vector<std::string>> expanded = ExpandVariables(text, scope);
     if (!expanded)
         return false;
     for (const std::string& meaning : *expanded)
-        if (!TextNamesMissingFile(meaning, scope, lookup))
+        if (!TextNamesMissingFile(meaning, scope, lookup, missing))
             return false;
     return true;
 }

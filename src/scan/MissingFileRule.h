@@ -24,6 +24,8 @@ namespace zarnex {
 //    of a text that lists several;
 //  - no look-up failed for another reason than "not there": the program cannot know
 //    that it is invalid.
-[[nodiscard]] bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup);
+// When it does, the missing file it names (the first, for a list) goes to *missing.
+[[nodiscard]] bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup,
+                                    std::string* missing = nullptr);
 
 } // namespace zarnex

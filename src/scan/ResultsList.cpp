@@ -3,11 +3,15 @@
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
 
+#include <algorithm>
+
 namespace zarnex {
 
 namespace {
 
-constexpr int kUnticked = 1; // state image indices
+// State image indices. A list view draws state N with image N - 1 of its state
+// images (state 0 draws none): the unticked box is image 0, the ticked one image 1.
+constexpr int kUnticked = 1;
 constexpr int kTicked = 2;
 
 // The check boxes are state images of our own: the list view then toggles nothing
@@ -15,20 +19,17 @@ constexpr int kTicked = 2;
 HIMAGELIST MakeCheckBoxImages(HWND list)
 {
     const int size = ::GetSystemMetrics(SM_CXSMICON);
-    const HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32, 3, 0);
+    const HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32, 2, 0);
     const HDC screen = ::GetDC(list);
     const UniqueMemoryDc dc(::CreateCompatibleDC(screen));
-    // Image 0 is never shown; 1 and 2 are the unticked and the ticked box.
-    for (int image = 0; image <= kTicked; ++image) {
+    for (const int state : {kUnticked, kTicked}) {
         const UniqueGdiObject bitmap(::CreateCompatibleBitmap(screen, size, size));
         const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
         RECT r{0, 0, size, size};
         ::FillRect(dc.get(), &r, ::GetSysColorBrush(COLOR_WINDOW));
-        if (image != 0) {
-            ::InflateRect(&r, -2, -2);
-            ::DrawFrameControl(dc.get(), &r, DFC_BUTTON,
-                               DFCS_BUTTONCHECK | DFCS_FLAT | (image == kTicked ? DFCS_CHECKED : 0));
-        }
+        ::InflateRect(&r, -2, -2);
+        ::DrawFrameControl(dc.get(), &r, DFC_BUTTON,
+                           DFCS_BUTTONCHECK | DFCS_FLAT | (state == kTicked ? DFCS_CHECKED : 0));
         ::SelectObject(dc.get(), old);
         ImageList_Add(images, static_cast<HBITMAP>(bitmap.get()), nullptr);
     }
@@ -47,11 +48,28 @@ std::string ResultRow::Column(int column) const
         return KeyPath;
     case 2:
         return Kind == RowKind::Key ? "N/A" : ValueName;
-    case 3:
-        return Kind == RowKind::Key ? "N/A" : ValueText;
+    case 3: {
+        if (Kind == RowKind::Key)
+            return "N/A";
+        // A multi-string's strings, one after the other.
+        std::string text;
+        for (const char c : ValueText)
+            c == '\0' ? text.append("; ") : text.append(1, c);
+        return text;
+    }
     default:
         return {};
     }
+}
+
+std::string WhyListed(const ResultRow& row, const LanguageText& text)
+{
+    const EntryKindName kind = NameOf(row.Type);
+    const std::string problem =
+        row.Kind == RowKind::Key
+            ? FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath})
+            : FillPlaceholders(text("75", "%1 does not exist"), {row.MissingFile});
+    return text(kind.LanguageKey, kind.English) + ": " + problem;
 }
 
 void ResultsList::Attach(HWND listView)
@@ -63,6 +81,10 @@ void ResultsList::Attach(HWND listView)
     // The list view owns and destroys its state image list.
     ListView_SetImageList(list_, MakeCheckBoxImages(list_), LVSIL_STATE);
     ListView_SetCallbackMask(list_, LVIS_STATEIMAGEMASK);
+    tips_.Attach(list_, [this](int row, int column) {
+        return row >= 0 && static_cast<size_t>(row) < rows_.size() ? Widen(rows_[static_cast<size_t>(row)].Column(column))
+                                                                   : std::wstring();
+    });
 }
 
 void ResultsList::ShowCount() noexcept
@@ -74,6 +96,13 @@ void ResultsList::ShowCount() noexcept
 
 void ResultsList::Flush() noexcept
 {
+    if (sortColumn_ >= 0 && sortedCount_ != rows_.size()) {
+        try {
+            Sort();
+        } catch (...) {
+            // Not enough memory to sort: the rows stay in the order they came.
+        }
+    }
     if (shownCount_ != rows_.size())
         ShowCount();
 }
@@ -81,8 +110,73 @@ void ResultsList::Flush() noexcept
 void ResultsList::Clear()
 {
     rows_.clear();
+    sortedCount_ = 0;
     ShowCount();
     ::InvalidateRect(list_, nullptr, TRUE);
+}
+
+void ResultsList::SortBy(int column)
+{
+    if (column < 0 || column > 3)
+        return;
+    sortDescending_ = column == sortColumn_ && !sortDescending_;
+    sortColumn_ = column;
+    Sort();
+    ShowSortArrow();
+}
+
+void ResultsList::Sort()
+{
+    // Letter case ignored, byte for byte otherwise: a stable order, the same on
+    // every platform.
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    const auto before = [&](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+            return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+        });
+    };
+    const std::optional<size_t> selected = Selected();
+    std::vector<size_t> order(rows_.size());
+    std::vector<std::string> keys(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        order[i] = i;
+        keys[i] = rows_[i].Column(sortColumn_);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return sortDescending_ ? before(keys[b], keys[a]) : before(keys[a], keys[b]);
+    });
+    std::vector<ResultRow> sorted;
+    sorted.reserve(rows_.size());
+    std::optional<size_t> newSelected;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (selected && order[i] == *selected)
+            newSelected = i;
+        sorted.push_back(std::move(rows_[order[i]]));
+    }
+    rows_ = std::move(sorted);
+    sortedCount_ = rows_.size();
+    // The selection stays with its row.
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    if (newSelected) {
+        const int item = static_cast<int>(*newSelected);
+        ListView_SetItemState(list_, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_EnsureVisible(list_, item, FALSE);
+    }
+    ::InvalidateRect(list_, nullptr, FALSE);
+}
+
+void ResultsList::ShowSortArrow() noexcept
+{
+    const HWND header = ListView_GetHeader(list_);
+    for (int column = 0; column < Header_GetItemCount(header); ++column) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == sortColumn_)
+            item.fmt |= sortDescending_ ? HDF_SORTDOWN : HDF_SORTUP;
+        ::SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 void ResultsList::Append(ResultRow row)
@@ -99,6 +193,8 @@ void ResultsList::Remove(size_t index)
     if (index >= rows_.size())
         return;
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < sortedCount_)
+        --sortedCount_;
     ShowCount();
     // The rows below moved up one place.
     ::InvalidateRect(list_, nullptr, FALSE);
@@ -162,6 +258,9 @@ bool ResultsList::OnNotify(const NMHDR& header, LRESULT* result)
             Toggle(static_cast<size_t>(hit.iItem));
         return true;
     }
+    case LVN_COLUMNCLICK:
+        SortBy(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        return true;
     case LVN_KEYDOWN:
         if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_SPACE)
             for (int i = ListView_GetNextItem(list_, -1, LVNI_SELECTED); i >= 0;

@@ -9,8 +9,13 @@
 
 #include <commctrl.h>
 
+#include "scan/CellTips.h"
+#include "scan/EntryKinds.h"
+
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarnex {
@@ -23,18 +28,29 @@ struct ResultRow {
     std::string RootName;  // column 1
     std::string KeyPath;   // column 2
     std::string ValueName; // column 3 of a value row; empty for a default value
-    std::string ValueText; // column 4 of a value row
+    std::string ValueText; // column 4 of a value row; a multi-string's strings between NULs
     bool Ticked = false;
+    // Why it is listed: what kind of entry it is, and the file it names that is not there.
+    EntryKind Type = EntryKind::OtherValue;
+    std::string MissingFile;
 
     // The four texts the list shows; a key row shows "N/A" for name and value.
     [[nodiscard]] std::string Column(int column) const;
 };
+
+// A text of the language file by key, with English where the file lacks it.
+using LanguageText = std::function<std::string(const char* key, std::string_view english)>;
+
+// Why the row is listed, in the language's words: its kind and its problem,
+// "Startup program: C:\App\app.exe does not exist".
+[[nodiscard]] std::string WhyListed(const ResultRow& row, const LanguageText& text);
 
 class ResultsList {
 public:
     // Takes over a list view created with LVS_REPORT | LVS_OWNERDATA.
     void Attach(HWND listView);
     [[nodiscard]] HWND Handle() const noexcept { return list_; }
+    [[nodiscard]] const CellTips& Tips() const noexcept { return tips_; }
 
     void Clear();
     // Appending is cheap however long the list grows: the list view learns its new
@@ -49,19 +65,33 @@ public:
     void SetAllTicked(bool ticked);
     [[nodiscard]] std::optional<size_t> Selected() const noexcept;
 
-    // WM_NOTIFY from the list view: cell texts, check boxes ticked by mouse or space.
-    // True when handled, with *result set.
+    // Sorts the rows by a column's text, letter case ignored; the same column again
+    // reverses the order. Ticks and the selection stay with their rows, and rows
+    // appended later join the order when they are shown. The heading shows an arrow.
+    void SortBy(int column);
+    // The column the rows are sorted by (-1: the order found), and whether downwards.
+    [[nodiscard]] int SortColumn() const noexcept { return sortColumn_; }
+    [[nodiscard]] bool SortDescending() const noexcept { return sortDescending_; }
+
+    // WM_NOTIFY from the list view: cell texts, check boxes ticked by mouse or space,
+    // a click on a column heading. True when handled, with *result set.
     bool OnNotify(const NMHDR& header, LRESULT* result);
 
 private:
     void ShowCount() noexcept;
     void Toggle(size_t index);
+    void Sort();
+    void ShowSortArrow() noexcept;
 
     HWND list_ = nullptr;
+    CellTips tips_;
     std::vector<ResultRow> rows_;
     size_t shownCount_ = 0;
     unsigned long long shownAt_ = 0; // GetTickCount64 of the last count shown
     std::wstring cell_; // the text last handed to the list view
+    int sortColumn_ = -1;
+    bool sortDescending_ = false;
+    size_t sortedCount_ = 0; // rows in order; those after it were appended since
 };
 
 } // namespace zarnex

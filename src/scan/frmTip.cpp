@@ -2,6 +2,7 @@
 
 #include "lang/cINI.h"
 #include "resource.h"
+#include "win/ControlLook.h"
 #include "win/Pictures.h"
 #include "win/Text.h"
 #include "win/Twips.h"
@@ -15,11 +16,25 @@ constexpr DWORD kStyle = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 constexpr int kDesignClient = 90;   // twips, both ways
 constexpr int kGrowWidth = 280;     // twips per tick
-constexpr int kGrowHeight = 80;
+constexpr int kGrowHeight = 170;   // tall enough, once grown, for the data and the reason
 constexpr int kFullWidth = 6700;    // twips: growing stops here
 constexpr UINT kCloseAfter = 7000;  // milliseconds
 
-enum Id { kPicture = 10, kCloseMark = frmTip::kCloseMarkId, kLabel0, kLabel1, kLabel2, kTxtRoot, kTxtSub, kTxtValue };
+enum Id {
+    kPicture = 10,
+    kCloseMark = frmTip::kCloseMarkId,
+    kLabel0,
+    kLabel1,
+    kLabel2,
+    kLabel3,
+    kLabel4,
+    kTxtRoot,
+    kTxtSub,
+    kTxtValue,
+    kTxtData,
+    kTxtReason,
+    kIgnoreLink = frmTip::kIgnoreLinkId,
+};
 
 struct Part {
     int id;
@@ -28,15 +43,21 @@ struct Part {
     int left, top, width, height; // twips
 };
 
+// The labels, then their fields, in the order the entry's texts come.
 const Part kParts[] = {
     {kPicture, "STATIC", SS_BITMAP | SS_CENTERIMAGE, 120, 120, 735, 735},
     {kCloseMark, "STATIC", SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY, 6480, 0, 315, 315},
     {kLabel0, "STATIC", SS_LEFT, 960, 120, 1700, 285},
     {kLabel1, "STATIC", SS_LEFT, 960, 720, 1150, 645},
     {kLabel2, "STATIC", SS_LEFT, 960, 1440, 1150, 645},
+    {kLabel3, "STATIC", SS_LEFT, 960, 2160, 1150, 645},
+    {kLabel4, "STATIC", SS_LEFT, 960, 2880, 1150, 645},
     {kTxtRoot, "EDIT", ES_MULTILINE | ES_READONLY, 2760, 120, 3255, 285},
     {kTxtSub, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 720, 4455, 645},
     {kTxtValue, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 1440, 4575, 645},
+    {kTxtData, "EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL, 2160, 2160, 4575, 645},
+    {kTxtReason, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 2880, 4575, 645},
+    {kIgnoreLink, "STATIC", SS_LEFT | SS_NOTIFY, 960, 3600, 5615, 255},
 };
 
 } // namespace
@@ -46,8 +67,7 @@ frmTip::~frmTip()
     Close();
 }
 
-bool frmTip::Open(HWND owner, POINT twips, const std::string& root, const std::string& subKey,
-                  const std::string& valueName, const std::string& languageFile)
+bool frmTip::Open(HWND owner, POINT twips, const TipEntry& entry, const std::string& languageFile)
 {
     Close();
     if (!RegisterWindowClass(kClassName, 0, nullptr, nullptr))
@@ -57,26 +77,48 @@ bool frmTip::Open(HWND owner, POINT twips, const std::string& root, const std::s
     if (!CreateWindowFor(kExStyle, kClassName, "", kStyle, TwipsToPixels(twips.x), TwipsToPixels(twips.y),
                          outer.right - outer.left, outer.bottom - outer.top, owner, nullptr))
         return false;
-    CreateControls(root, subKey, valueName, languageFile);
+    owner_ = owner;
+    CreateControls(entry, languageFile);
     ::SetTimer(hwnd_, kGrowTimer, 1, nullptr);
     // Shown, not modal: the user goes on working in the main window.
     ::ShowWindow(hwnd_, SW_SHOW);
     return true;
 }
 
-void frmTip::CreateControls(const std::string& root, const std::string& subKey, const std::string& valueName,
-                            const std::string& languageFile)
+void frmTip::CreateControls(const TipEntry& entry, const std::string& languageFile)
 {
     // Labels in MS Sans Serif 8.25 bold, Cyrillic, in the active title's colour.
     labelFont_.reset(::CreateFontA(-TwipsToPixels(8.25 * 20), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, 204,
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                                    "MS Sans Serif"));
+    linkFont_.reset(::CreateFontA(-TwipsToPixels(8.25 * 20), 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, 204,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                  "MS Sans Serif"));
     white_.reset(::CreateSolidBrush(RGB(255, 255, 255)));
 
     cINI ini;
     ini.INIFile(languageFile);
-    const std::string texts[] = {"", "", ini.GetValue("Main", "29"), ini.GetValue("Main", "30"),
-                                 ini.GetValue("Main", "31"), root, subKey, valueName};
+    const auto text = [&](const char* key, const char* english) {
+        std::string found = ini.GetValue("Main", key);
+        return found.empty() ? std::string(english) : found;
+    };
+    // Fields show lines as the edit control wants them.
+    std::string data;
+    for (const char c : entry.Data)
+        c == '\n' ? data.append("\r\n") : data.append(1, c);
+    const std::string texts[] = {"",
+                                 "",
+                                 ini.GetValue("Main", "29"),
+                                 ini.GetValue("Main", "30"),
+                                 ini.GetValue("Main", "31"),
+                                 text("42", "Value"),
+                                 text("77", "Problem"),
+                                 entry.Root,
+                                 entry.SubKey,
+                                 entry.ValueName,
+                                 data,
+                                 entry.Reason,
+                                 text("78", "Always ignore this entry")};
     for (size_t i = 0; i < std::size(kParts); ++i) {
         const Part& part = kParts[i];
         const HWND control = ::CreateWindowExA(
@@ -93,10 +135,13 @@ void frmTip::CreateControls(const std::string& root, const std::string& subKey, 
                 closeMark_ = control;
         } else {
             SetWindowTextUtf8(control, texts[i]);
-            const bool label = part.id >= kLabel0 && part.id <= kLabel2;
-            ::SendMessageA(control, WM_SETFONT,
-                           reinterpret_cast<WPARAM>(label ? labelFont_.get() : ::GetStockObject(DEFAULT_GUI_FONT)),
-                           FALSE);
+            const bool label = part.id >= kLabel0 && part.id <= kLabel4;
+            const HGDIOBJ font = label                      ? labelFont_.get()
+                                 : part.id == kIgnoreLink ? linkFont_.get()
+                                                          : ::GetStockObject(DEFAULT_GUI_FONT);
+            ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            if (part.id == kIgnoreLink)
+                SetHandCursor(control);
         }
     }
 }
@@ -138,8 +183,12 @@ LRESULT frmTip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
         return 0;
     case WM_COMMAND:
-        if (reinterpret_cast<HWND>(lParam) == closeMark_ && HIWORD(wParam) == STN_CLICKED)
+        if (HIWORD(wParam) == STN_CLICKED && reinterpret_cast<HWND>(lParam) == closeMark_) {
             ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+        } else if (HIWORD(wParam) == STN_CLICKED && LOWORD(wParam) == kIgnoreLink) {
+            // The owner ignores the entry, and closes the popup as any command does.
+            ::PostMessageA(owner_, WM_COMMAND, MAKEWPARAM(kIgnoreCommand, BN_CLICKED), 0);
+        }
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
@@ -153,10 +202,15 @@ LRESULT frmTip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC:
         ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        if (::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) >= kLabel0 &&
-            ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) <= kLabel2)
+        if (const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)); id >= kLabel0 && id <= kLabel4)
             ::SetTextColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_ACTIVECAPTION));
+        else if (id == kIgnoreLink)
+            ::SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 192));
         return reinterpret_cast<LRESULT>(white_.get());
+    case WM_SETCURSOR:
+        if (SetChildCursor(reinterpret_cast<HWND>(wParam)))
+            return TRUE;
+        return DefaultProc(message, wParam, lParam);
     case WM_CLOSE:
         ::DestroyWindow(hwnd_);
         return 0;

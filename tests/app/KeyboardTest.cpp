@@ -85,7 +85,8 @@ TEST_F(KeyboardTest, TabMovesThroughTheVisibleControlsInReadingOrder)
     ClickCommand(2);
     ::SetFocus(window.Handle());
     std::vector<int> options = menu;
-    options.insert(options.end(), {Id::kChAutoClean, Id::kLangCombo, Id::kCmdLang});
+    // "Stop ignoring" is disabled while nothing is ignored.
+    options.insert(options.end(), {Id::kChAutoClean, Id::kLangCombo, Id::kCmdLang, Id::kIgnoredList});
     EXPECT_EQ(TabStops(options.size()), options);
 }
 

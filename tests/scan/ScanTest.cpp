@@ -65,12 +65,14 @@ protected:
         ExpectTheCommandLineListsTheSame();
     }
 
-    // /scan prints the rows the window lists, one a line.
+    // /scan prints the rows the window lists, one a line (its fifth column, the kind
+    // of entry, aside).
     void ExpectTheCommandLineListsTheSame()
     {
         std::vector<std::string> lines;
         RunCommandLine(
-            CommandLineAction::Scan, files.Path(), [&](const std::string& line) { lines.push_back(line); },
+            CommandLineAction::Scan, files.Path(),
+            [&](const std::string& line) { lines.push_back(line.substr(0, line.rfind('\t'))); },
             [](const std::string&) {});
         std::vector<std::string> rows = Rows();
         for (std::string& row : rows)

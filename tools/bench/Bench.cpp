@@ -168,7 +168,8 @@ int RunRows(long count)
     for (long i = 0; i < count; ++i) {
         list.Append(ResultRow{RowKind::Value, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE",
                               "Software\\Bench\\K" + std::to_string(i), "v",
-                              "C:\\missing\\file" + std::to_string(i) + ".txt", false});
+                              "C:\\missing\\file" + std::to_string(i) + ".txt", false, EntryKind::OtherValue,
+                              "C:\\missing\\file" + std::to_string(i) + ".txt"});
         // The window gets its turn as often as during a scan.
         if (::GetTickCount64() - yieldedAt >= 10) {
             yieldedAt = ::GetTickCount64();

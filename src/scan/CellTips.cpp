@@ -1,0 +1,118 @@
+#include "scan/CellTips.h"
+
+#include <commctrl.h>
+
+namespace zarnex {
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0x5A43; // "ZC"
+// Room the list view leaves around a cell's text, in pixels (both sides together).
+constexpr int kCellPadding = 12;
+
+} // namespace
+
+CellTips::~CellTips()
+{
+    if (list_)
+        ::RemoveWindowSubclass(list_, ListProc, kSubclassId);
+}
+
+void CellTips::Attach(HWND list, CellText text)
+{
+    list_ = list;
+    text_ = std::move(text);
+    tip_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, list, nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr));
+    if (!tip_)
+        return;
+    // One tool, the whole list; its text is asked for each time it shows.
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = list;
+    tool.uId = 1;
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    ::GetClientRect(list, &tool.rect);
+    ::SendMessageW(tip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // A long path wraps within half the screen.
+    ::SendMessageW(tip_.get(), TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN) / 2);
+    ::SetWindowSubclass(list, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+std::wstring CellTips::TipAt(POINT client) const
+{
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    if (ListView_SubItemHitTest(list_, &hit) < 0 || hit.iItem < 0 || !text_)
+        return {};
+    std::wstring text = text_(hit.iItem, hit.iSubItem);
+    RECT cell{};
+    if (text.empty() || !ListView_GetSubItemRect(list_, hit.iItem, hit.iSubItem, LVIR_LABEL, &cell))
+        return {};
+    const HDC dc = ::GetDC(list_);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list_, dc);
+    if (size.cx + kCellPadding <= cell.right - cell.left)
+        return {};
+    return text;
+}
+
+void CellTips::PointerAt(POINT client)
+{
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    ListView_SubItemHitTest(list_, &hit);
+    if (hit.iItem == row_ && hit.iSubItem == column_)
+        return;
+    // Another cell: the tip leaves, and shows this cell's text when the pointer rests.
+    row_ = hit.iItem;
+    column_ = hit.iSubItem;
+    shown_ = TipAt(client);
+    ::SendMessageW(tip_.get(), TTM_POP, 0, 0);
+}
+
+LRESULT CALLBACK CellTips::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+    noexcept
+{
+    CellTips& tips = *reinterpret_cast<CellTips*>(self);
+    try {
+        switch (message) {
+        case WM_MOUSEMOVE:
+            tips.PointerAt(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            break;
+        case WM_SIZE: {
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = list;
+            tool.uId = 1;
+            ::GetClientRect(list, &tool.rect);
+            ::SendMessageW(tips.tip_.get(), TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+            break;
+        }
+        case WM_NOTIFY: {
+            auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
+            if (info.hdr.hwndFrom == tips.tip_.get() && info.hdr.code == TTN_GETDISPINFOW) {
+                info.lpszText = tips.shown_.data();
+                return 0;
+            }
+            break;
+        }
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(list, ListProc, kSubclassId);
+            tips.list_ = nullptr;
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // A cell's text could not be had: no tip this time.
+    }
+    return ::DefSubclassProc(list, message, wParam, lParam);
+}
+
+} // namespace zarnex

@@ -1,0 +1,37 @@
+#pragma once
+// The entries the user keeps: no scan lists them again (the window's, the automatic
+// cleanup's, /scan's or /clean's). They are kept with the settings, as a multi-string
+// of entry names (see EntryName) a person can read, one an entry:
+//   HKEY_CURRENT_USER\Software\App "Path"
+//   HKEY_CLASSES_ROOT\.abc
+
+#include "registry/RegistryRoutines.h"
+#include "scan/ResultsList.h"
+
+#include <string>
+#include <vector>
+
+namespace zarnex {
+
+class IgnoredEntries {
+public:
+    // Reads the list from the multi-string value `value` of HKEY_LOCAL_MACHINE\key.
+    IgnoredEntries(RegistryRoutines& registry, std::string key, std::string value);
+
+    [[nodiscard]] bool Contains(const ResultRow& row) const;
+    [[nodiscard]] const std::vector<std::string>& Names() const noexcept { return names_; }
+
+    // Each changes the list and writes it back at once.
+    void Add(const ResultRow& row);
+    void Remove(const std::string& name);
+
+private:
+    void Save();
+
+    RegistryRoutines& registry_;
+    std::string key_;
+    std::string value_;
+    std::vector<std::string> names_;
+};
+
+} // namespace zarnex
