@@ -27,7 +27,7 @@ public:
     static constexpr UINT_PTR kGrowTimer = 1;  // eTimer: 1 ms
     static constexpr UINT_PTR kCloseTimer = 2; // Timer: 7000 ms
     static constexpr int kCloseMarkId = 11;     // the picture that closes the popup
-    static constexpr int kIgnoreLinkId = 20;    // "Always ignore this entry"
+    static constexpr int kIgnoreLinkId = 30;    // "Always ignore this entry"
     // Sent to the owner, as a WM_COMMAND, when the user asks to ignore the entry.
     static constexpr int kIgnoreCommand = 1190;
 

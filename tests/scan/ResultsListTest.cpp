@@ -1,0 +1,320 @@
+// The results list as a user meets it: ticks that show, a reason for every row,
+// whole texts, sorting, the keyboard, and entries the user keeps.
+
+#include "app/CommandLine.h"
+#include "app/Settings.h"
+#include "scan/EntryKinds.h"
+#include "scan/frmTip.h"
+#include "support/MainWindowFixture.h"
+#include "win/MessagePump.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <set>
+
+namespace zarnex {
+namespace {
+
+using test::RegistrySandbox;
+namespace Id = ControlId;
+
+class ResultsListTest : public test::MainWindowFixture {
+protected:
+    HWND List() const { return window.Control(Id::kCList); }
+
+    // Scans a registry with the given values under HKEY_CURRENT_USER\Software\App,
+    // each naming a missing program.
+    void ScanValues(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", name,
+                                       files.Path() + "\\" + name + ".exe");
+        ClickCommand(0);
+    }
+
+    void Select(int row)
+    {
+        ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        ListView_SetItemState(List(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < window.Results().Count(); ++i)
+            names.push_back(window.Results().Row(i).ValueName);
+        return names;
+    }
+
+    // The pixels of the box at the start of a row, as the list draws them.
+    std::vector<COLORREF> BoxPixels(int row)
+    {
+        RECT client{};
+        ::GetClientRect(List(), &client);
+        const HDC screen = ::GetDC(nullptr);
+        const UniqueMemoryDc dc(::CreateCompatibleDC(screen));
+        const UniqueGdiObject bitmap(::CreateCompatibleBitmap(screen, client.right, client.bottom));
+        ::ReleaseDC(nullptr, screen);
+        const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
+        ::SendMessageA(List(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT | PRF_ERASEBKGND);
+        RECT item{};
+        ListView_GetItemRect(List(), row, &item, LVIR_BOUNDS);
+        const int size = ::GetSystemMetrics(SM_CXSMICON);
+        std::vector<COLORREF> pixels;
+        for (int y = item.top; y < item.top + size && y < item.bottom; ++y)
+            for (int x = item.left; x < item.left + size; ++x)
+                pixels.push_back(::GetPixel(dc.get(), x, y));
+        ::SelectObject(dc.get(), old);
+        return pixels;
+    }
+
+    // Pixels drawn darker than the list's white background: a box's frame, a mark.
+    static int DarkPixels(const std::vector<COLORREF>& pixels)
+    {
+        return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) {
+            return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 200;
+        }));
+    }
+};
+
+TEST_F(ResultsListTest, TickedAndUntickedRowsShowTheirBoxes)
+{
+    ScanValues({"a", "b"});
+    ASSERT_EQ(window.Results().Count(), 2u);
+    window.Results().SetTicked(1, true);
+    const std::vector<COLORREF> unticked = BoxPixels(0);
+    const std::vector<COLORREF> ticked = BoxPixels(1);
+
+    // Each shows a box (its frame is dark), the ticked one a mark besides.
+    EXPECT_GT(DarkPixels(unticked), 8);
+    EXPECT_GT(DarkPixels(ticked), DarkPixels(unticked) + 3);
+    EXPECT_NE(unticked, ticked);
+    // Select All ticks them all: both rows now look ticked.
+    ClickCommand(4);
+    EXPECT_EQ(BoxPixels(0), BoxPixels(1));
+    EXPECT_EQ(BoxPixels(0), ticked);
+}
+
+TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
+{
+    const std::string missing = files.Path() + "\\missing.exe";
+    struct Case {
+        HKEY root;
+        std::string key;
+        EntryKind kind;
+    };
+    const std::vector<Case> cases = {
+        {HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", EntryKind::StartupProgram},
+        {HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App", EntryKind::UninstallEntry},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\App.Doc\\shell\\open\\command", EntryKind::FileType},
+        {HKEY_CURRENT_USER, "Software\\Classes\\Applications\\app.exe\\shell\\open\\command", EntryKind::OpenWith},
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\app.exe",
+         EntryKind::ApplicationPath},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{1}\\InprocServer32", EntryKind::ComClass},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\TypeLib\\{2}\\1.0\\0\\win64", EntryKind::TypeLibrary},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\App.Doc\\DefaultIcon", EntryKind::Icon},
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\Help", EntryKind::HelpFile},
+        {HKEY_CURRENT_USER, "AppEvents\\Schemes\\Apps\\.Default\\Notify\\.Current", EntryKind::Sound},
+        {HKEY_LOCAL_MACHINE, "Software\\Vendor\\App", EntryKind::OtherValue},
+    };
+    for (const Case& c : cases)
+        RegistrySandbox::SetString(c.root, c.key, "", missing);
+    RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                              files.Path() + "\\shared.dll", 1);
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    ClickCommand(0);
+
+    std::set<EntryKind> kinds;
+    for (size_t i = 0; i < window.Results().Count(); ++i) {
+        const ResultRow& row = window.Results().Row(i);
+        kinds.insert(row.Type);
+        for (const Case& c : cases) {
+            if (row.KeyPath == c.key) {
+                EXPECT_EQ(row.Type, c.kind) << c.key;
+            }
+        }
+    }
+    EXPECT_EQ(kinds.size(), cases.size() + 2); // and a shared DLL, an empty extension
+
+    // Selecting a row, by mouse or keyboard, says why in the status bar.
+    const HWND status = window.Control(Id::kStatusBar);
+    for (size_t i = 0; i < window.Results().Count(); ++i) {
+        const ResultRow& row = window.Results().Row(i);
+        Select(static_cast<int>(i));
+        if (row.Kind == RowKind::Key) {
+            EXPECT_EQ(WindowText(status), "Empty file extension: .abc holds nothing");
+        } else if (row.Type == EntryKind::StartupProgram) {
+            EXPECT_EQ(WindowText(status), "Startup program: " + missing + " does not exist");
+        } else if (row.Type == EntryKind::SharedDll) {
+            EXPECT_EQ(WindowText(status), "Shared DLL: " + files.Path() + "\\shared.dll does not exist");
+        }
+    }
+
+    // Every kind has its own words in each language file.
+    for (const char* language : {"English.lng", "Russian.lng"}) {
+        cINI ini;
+        ini.INIFile(window.ProgramFolder() + "\\Language\\" + language);
+        std::set<std::string> words;
+        for (int kind = 0; kind <= static_cast<int>(EntryKind::OtherValue); ++kind) {
+            const std::string text = ini.GetValue("Main", NameOf(static_cast<EntryKind>(kind)).LanguageKey);
+            EXPECT_FALSE(text.empty()) << language << " " << kind;
+            words.insert(text);
+        }
+        EXPECT_EQ(words.size(), static_cast<size_t>(EntryKind::OtherValue) + 1) << language;
+        for (const char* key : {"75", "76"})
+            EXPECT_NE(ini.GetValue("Main", key).find("%1"), std::string::npos) << language << " " << key;
+    }
+}
+
+TEST_F(ResultsListTest, AHeadingSortsTheRowsAndTicksStayWithThem)
+{
+    ScanValues({"b", "c", "a"});
+    ASSERT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"})); // as the registry lists them
+    window.Results().SetTicked(1, true); // "b"
+    Select(1);
+
+    const auto clickHeading = [&](int column) {
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = List();
+        click.hdr.idFrom = Id::kCList;
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iItem = -1;
+        click.iSubItem = column;
+        ::SendMessageA(window.Handle(), WM_NOTIFY, Id::kCList, reinterpret_cast<LPARAM>(&click));
+    };
+    const auto arrow = [&](int column) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        ::SendMessageW(ListView_GetHeader(List()), HDM_GETITEMW, static_cast<WPARAM>(column),
+                       reinterpret_cast<LPARAM>(&item));
+        return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    };
+    clickHeading(2);
+    clickHeading(2); // again: the other way
+    EXPECT_EQ(Names(), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(arrow(2), HDF_SORTDOWN);
+    EXPECT_EQ(arrow(1), 0);
+    EXPECT_TRUE(window.Results().Row(1).Ticked);
+    EXPECT_EQ(window.Results().Selected(), std::optional<size_t>(1));
+
+    clickHeading(3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(arrow(3), HDF_SORTUP);
+    EXPECT_EQ(arrow(2), 0);
+
+    // Removal works on the order shown: the ticked row goes, whatever its place.
+    clickHeading(2);
+    clickHeading(2);
+    ClickCommand(5);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"c", "a"}));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "b"));
+}
+
+TEST_F(ResultsListTest, SpaceTicksAndUnticksTheSelectedRow)
+{
+    ScanValues({"a", "b"});
+    ::SetFocus(List());
+    Select(1);
+    const auto press = [&](WORD key) {
+        NMLVKEYDOWN down{};
+        down.hdr.hwndFrom = List();
+        down.hdr.idFrom = Id::kCList;
+        down.hdr.code = LVN_KEYDOWN;
+        down.wVKey = key;
+        ::SendMessageA(window.Handle(), WM_NOTIFY, Id::kCList, reinterpret_cast<LPARAM>(&down));
+    };
+    press(VK_SPACE);
+    EXPECT_FALSE(window.Results().Row(0).Ticked);
+    EXPECT_TRUE(window.Results().Row(1).Ticked);
+    press(VK_SPACE);
+    EXPECT_FALSE(window.Results().Row(1).Ticked);
+    // The arrow keys move the selection as in any list.
+    ::SendMessageA(List(), WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(window.Results().Selected(), std::optional<size_t>(0));
+}
+
+TEST_F(ResultsListTest, ACutOffCellShowsItsWholeTextInATip)
+{
+    const std::string longName(120, 'n');
+    ScanValues({"a"});
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", longName, files.Path() + "\\x.exe");
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 2u);
+    const int row = window.Results().Row(0).ValueName == "a" ? 1 : 0;
+    RECT cell{};
+    ListView_GetSubItemRect(List(), row, 2, LVIR_LABEL, &cell);
+    EXPECT_EQ(Narrow(window.Results().Tips().TipAt(POINT{cell.left + 4, cell.top + 2})), longName);
+    // The data column holds a long path: cut off too.
+    ListView_GetSubItemRect(List(), row, 3, LVIR_LABEL, &cell);
+    EXPECT_EQ(Narrow(window.Results().Tips().TipAt(POINT{cell.left + 4, cell.top + 2})),
+              files.Path() + "\\x.exe");
+    // A cell that shows all its text has no tip.
+    ListView_GetSubItemRect(List(), row, 0, LVIR_LABEL, &cell);
+    EXPECT_EQ(window.Results().Tips().TipAt(POINT{cell.left + 4, cell.top + 2}), L"");
+}
+
+TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnoringIt)
+{
+    ScanValues({"keep", "other"});
+    ASSERT_EQ(Names(), (std::vector<std::string>{"keep", "other"}));
+    Select(0);
+    // The popup's link asks the window to ignore the selected entry.
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = List();
+    click.hdr.idFrom = Id::kCList;
+    click.hdr.code = NM_RCLICK;
+    click.iItem = 0;
+    ::SendMessageA(window.Handle(), WM_NOTIFY, Id::kCList, reinterpret_cast<LPARAM>(&click));
+    ASSERT_NE(window.Tip(), nullptr);
+    const HWND link = ::GetDlgItem(window.Tip()->Handle(), frmTip::kIgnoreLinkId);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(WindowText(link), "Always ignore this entry");
+    ::SendMessageA(window.Tip()->Handle(), WM_COMMAND, MAKEWPARAM(frmTip::kIgnoreLinkId, STN_CLICKED),
+                   reinterpret_cast<LPARAM>(link));
+    for (int i = 0; i < 5; ++i)
+        DoEvents();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"other"}));
+    EXPECT_EQ(Text(Id::kLblCount), "1");
+
+    // Kept with the settings, as a person reads it.
+    const auto stored = RegistrySandbox::ReadRaw(HKEY_LOCAL_MACHINE, Settings::kKey, Settings::kIgnored);
+    EXPECT_EQ(stored.type, static_cast<DWORD>(REG_MULTI_SZ));
+
+    // A new scan leaves it out and says so; /scan and the automatic cleanup too.
+    ClickCommand(0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"other"}));
+    const std::string status = WindowText(window.Control(Id::kStatusBar));
+    EXPECT_NE(status.find("1 ignored entries were not listed."), std::string::npos) << status;
+    std::vector<std::string> lines;
+    std::vector<std::string> errors;
+    RunCommandLine(
+        CommandLineAction::Scan, files.Path(), [&](const std::string& line) { lines.push_back(line); },
+        [&](const std::string& line) { errors.push_back(line); });
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\tother\t"), std::string::npos);
+    EXPECT_EQ(errors, (std::vector<std::string>{"zarnex: 1 ignored entries were not listed"}));
+    TickAutoClean();
+    ClickCommand(0);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "keep"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "other"));
+    ::SendMessageA(window.Control(Id::kChAutoClean), BM_SETCHECK, BST_UNCHECKED, 0);
+
+    // The Options panel lists it, and stops ignoring it on request.
+    ClickCommand(2);
+    const HWND ignored = window.Control(Id::kIgnoredList);
+    ASSERT_EQ(::SendMessageW(ignored, LB_GETCOUNT, 0, 0), 1);
+    wchar_t text[512] = {};
+    ::SendMessageW(ignored, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(Narrow(text), "HKEY_CURRENT_USER\\Software\\App \"keep\"");
+    ::SendMessageW(ignored, LB_SETCURSEL, 0, 0);
+    Click(Id::kCmdUnignore);
+    EXPECT_EQ(::SendMessageW(ignored, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_FALSE(::IsWindowEnabled(window.Control(Id::kCmdUnignore)));
+    ClickCommand(0); // back to the results
+    ClickCommand(0); // and a scan
+    EXPECT_EQ(Names(), (std::vector<std::string>{"keep"}));
+}
+
+} // namespace
+} // namespace zarnex
