@@ -18,9 +18,15 @@ zarnex_install() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# Configures and builds the Windows executables into build/.
+# Configures and builds the Windows executables into build/. What make says of
+# targets already built is left out: when nothing changed, nothing is printed.
 zarnex_build() {
-    (cd "$ZARNEX_ROOT" && cmake --preset mingw >/dev/null && cmake --build --preset mingw)
+    (
+        set -o pipefail
+        cd "$ZARNEX_ROOT" && cmake --preset mingw >/dev/null &&
+            cmake --build --preset mingw 2>&1 |
+            { grep --line-buffered -v -e 'Built target' -e 'Consolidate compiler generated dependencies' || true; }
+    )
 }
 
 # Wine's quiet defaults for our scripts: no debug chatter, no Mono or Gecko install prompts.

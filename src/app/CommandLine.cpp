@@ -107,25 +107,25 @@ std::string UsageText()
 {
     return "Usage: zarnex [/scan | /clean | /?]\n"
            "  (no argument)  open the Zarnex window\n"
-           "  /scan          list the invalid registry entries, one a line: root, key, value name, data\n"
-           "                 (tab-separated); changes nothing. Exit code 0: none found, 1: entries listed\n"
-           "  /clean         the same scan, then remove what it lists; every removed entry is saved\n"
-           "                 first to an undo file in the Backups folder. Exit code 0: all removed,\n"
-           "                 3: some entries stayed (each named on standard error, with why)\n"
+           "  /scan          list the invalid registry entries, one a line, tab-separated:\n"
+           "                 root, key, value name, data, kind of entry; changes nothing\n"
+           "  /clean         the same scan, then remove what it lists, each entry saved\n"
+           "                 first to an undo file in the Backups folder\n"
            "  /?             this text\n"
-           "Exit code 2: an error; nothing was removed when the undo file could not be written.";
+           "Exit codes: 0 nothing found (/scan) or all removed (/clean); 1 entries listed;\n"
+           "2 an error (nothing was removed without an undo file); 3 some entries stayed.";
 }
 
 int RunCommandLine(CommandLineAction action, const std::string& programFolder,
                    const std::function<void(const std::string&)>& out,
-                   const std::function<void(const std::string&)>& err)
+                   const std::function<void(const std::string&)>& err, std::string_view arguments)
 {
     switch (action) {
     case CommandLineAction::Usage:
         out(UsageText());
         return kNothingFound;
     case CommandLineAction::Unknown:
-        err("zarnex: unknown argument");
+        err("zarnex: unknown argument: " + std::string(arguments));
         err(UsageText());
         return kFailed;
     case CommandLineAction::Window:

@@ -23,10 +23,11 @@ inline constexpr int kEntriesListed = 1; // /scan only
 inline constexpr int kFailed = 2;
 inline constexpr int kNotAllRemoved = 3; // /clean: some listed entries are still there
 
-// Runs an action other than Window. out and err receive UTF-8 lines.
+// Runs an action other than Window. out and err receive UTF-8 lines; arguments are
+// the command line's, named when they are not understood.
 int RunCommandLine(CommandLineAction action, const std::string& programFolder,
                    const std::function<void(const std::string&)>& out,
-                   const std::function<void(const std::string&)>& err);
+                   const std::function<void(const std::string&)>& err, std::string_view arguments = {});
 
 [[nodiscard]] std::string UsageText();
 

@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "win/ConsoleOutput.h"
 #include "win/MessagePump.h"
+#include "win/Text.h"
 
 #include <windows.h>
 
@@ -31,13 +32,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int nCmdShow)
     // an error, never with a dialog.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
-    const zarnex::CommandLineAction action = zarnex::ParseCommandLine(Arguments());
+    const std::wstring arguments = Arguments();
+    const zarnex::CommandLineAction action = zarnex::ParseCommandLine(arguments);
     if (action != zarnex::CommandLineAction::Window) {
         zarnex::ConsoleOutput out(STD_OUTPUT_HANDLE);
         zarnex::ConsoleOutput err(STD_ERROR_HANDLE);
+        const size_t first = arguments.find_first_not_of(L" \t");
         return zarnex::RunCommandLine(
             action, zarnex::ProgramFolder(), [&](const std::string& line) { out.WriteLine(line); },
-            [&](const std::string& line) { err.WriteLine(line); });
+            [&](const std::string& line) { err.WriteLine(line); },
+            zarnex::Narrow(first == std::wstring::npos ? std::wstring() : arguments.substr(first)));
     }
 
     zarnex::frmMain window;

@@ -170,8 +170,19 @@ TEST_F(CommandLineScanTest, UsageAndUnknownArguments)
     EXPECT_EQ(Run(CommandLineAction::Usage), kNothingFound);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].rfind("Usage: zarnex", 0), 0u);
-    EXPECT_EQ(Run(CommandLineAction::Unknown), kFailed);
-    EXPECT_FALSE(err.empty());
+    // Every line fits a terminal of 80 columns.
+    for (size_t start = 0; start < out[0].size();) {
+        const size_t end = std::min(out[0].find('\n', start), out[0].size());
+        EXPECT_LE(end - start, 80u) << out[0].substr(start, end - start);
+        start = end + 1;
+    }
+    err.clear();
+    EXPECT_EQ(RunCommandLine(
+                  CommandLineAction::Unknown, folder.Path(), [](const std::string&) {},
+                  [this](const std::string& line) { err.push_back(line); }, "/scna"),
+              kFailed);
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err[0], "zarnex: unknown argument: /scna");
 }
 
 } // namespace
