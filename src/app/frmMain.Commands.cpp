@@ -2,6 +2,7 @@
 
 #include "app/frmMain.h"
 
+#include "app/LanguageCaptions.h"
 #include "app/Settings.h"
 #include "win/MessagePump.h"
 #include "win/Text.h"
@@ -101,12 +102,27 @@ void frmMain::ShowOptionsPanel()
     ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
     Files().FindFiles("*.lng", programFolder_ + Settings::kLanguageTail);
 
+    // Each language by its own name ("English", "Русский"); the files stay behind it.
+    languageFiles_.clear();
+    const int found = static_cast<int>(::SendMessageA(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < found; ++i)
+        languageFiles_.push_back(ComboText(list, i));
+    ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    for (const std::string& file : languageFiles_) {
+        cINI language;
+        language.INIFile(programFolder_ + Settings::kLanguageFileTail + file);
+        std::string name = language.GetValue("Localizator", "Language");
+        if (name.empty())
+            name = file.substr(0, file.rfind('.'));
+        const std::wstring wide = Widen(name);
+        ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+
     const RegistryValue language = Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey, Settings::kLanguage);
     const auto* chosen = std::get_if<std::string>(&language);
-    const int count = static_cast<int>(::SendMessageA(list, CB_GETCOUNT, 0, 0));
-    for (int i = 0; chosen != nullptr && i < count; ++i)
-        if (ComboText(list, i) == *chosen) { // exact, case-sensitive
-            ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    for (size_t i = 0; chosen != nullptr && i < languageFiles_.size(); ++i)
+        if (languageFiles_[i] == *chosen) { // exact, case-sensitive
+            ::SendMessageA(list, CB_SETCURSEL, i, 0);
             break;
         }
     FillIgnoredList();
@@ -146,9 +162,12 @@ void frmMain::StopIgnoring()
 
 void frmMain::cmdLang_Click()
 {
-    const std::string fileName = ChosenText(Control(ControlId::kLangCombo));
+    const LRESULT chosen = ::SendMessageA(Control(ControlId::kLangCombo), CB_GETCURSEL, 0, 0);
+    const std::string fileName = chosen >= 0 && static_cast<size_t>(chosen) < languageFiles_.size()
+                                     ? languageFiles_[static_cast<size_t>(chosen)]
+                                     : std::string();
 
-    cLang(programFolder_, *this).LoadLanguage(fileName);
+    cLang(programFolder_ + Settings::kLanguageFileTail, MainWindowCaptions(), *this).LoadLanguage(fileName);
     Registry().SetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kLanguage, fileName,
                            REG_SZ);
     const RegistryValue stored =

@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/DesignFonts.h"
+#include "app/LanguageCaptions.h"
 #include "app/ListColumns.h"
 #include "app/MaxMinClose.h"
 #include "app/ProgramInfo.h"
@@ -249,7 +250,7 @@ void frmMain::Form_Load()
     const auto* languageFile = std::get_if<std::string>(&language);
     ini_.INIFile(programFolder_ + kLanguageFileTail + (languageFile ? *languageFile : std::string()));
 
-    cLang(programFolder_, *this).LoadLanguage(languageFile ? *languageFile : std::string());
+    cLang(programFolder_ + Settings::kLanguageFileTail, MainWindowCaptions(), *this).LoadLanguage(languageFile ? *languageFile : std::string());
 
     cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), [this] { YieldToWindow(); });
     ignored_ = std::make_unique<IgnoredEntries>(registry, kKey, kIgnored);

@@ -153,6 +153,7 @@ private:
     std::unique_ptr<cRegSearch> cReg_;
     std::unique_ptr<frmTip> tip_;
     std::unique_ptr<IgnoredEntries> ignored_;
+    std::vector<std::string> languageFiles_; // the language files behind the Options panel's list
     size_t ignoredThisScan_ = 0; // entries the running scan found and left out
     PathLookup paths_; // what the running scan learnt of the file system
     std::string lblieText_;   // what the counter's caption was last set to

@@ -1,5 +1,6 @@
 #pragma once
-// Relabels the main window from a language file in one pass.
+// Relabels a window from a language file in one pass, by a table of which text
+// labels which control that the window hands it.
 
 #include "lang/cINI.h"
 
@@ -29,12 +30,10 @@ struct LanguageCaption {
 };
 inline constexpr int kColumnHeading = -1;
 
-// Every text a language load applies, in the order it applies them.
-[[nodiscard]] std::span<const LanguageCaption> LanguageCaptions() noexcept;
-
 class cLang {
 public:
-    cLang(std::string programFolder, cLangTarget& target);
+    // languageFolder ends in a backslash; the captions are applied in their order.
+    cLang(std::string languageFolder, std::span<const LanguageCaption> captions, cLangTarget& target);
 
     // FileName is the language file's bare name inside the Language folder. Every
     // text is set as read, the empty text included, except that a file without one
@@ -42,7 +41,8 @@ public:
     void LoadLanguage(const std::string& FileName);
 
 private:
-    std::string programFolder_;
+    std::string languageFolder_;
+    std::span<const LanguageCaption> captions_;
     cLangTarget& target_;
     cINI ini_;
 };

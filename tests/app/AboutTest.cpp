@@ -33,7 +33,7 @@ protected:
         std::ofstream(program->Path() + "\\Language\\Test.lng") << "[Main]\r\n23=Title from file\r\n[Localizator]\r\n"
                                                                 << localizator;
         ClickCommand(2);
-        Choose(ControlId::kLangCombo, "Test.lng");
+        Choose(ControlId::kLangCombo, "Test");
         Click(ControlId::kCmdLang);
     }
 };
@@ -97,7 +97,7 @@ TEST_F(AboutTest, TheTranslatorsNameStartsAfterItsLabelAtAnyLength)
         SCOPED_TRACE(file);
         std::ofstream(program->Path() + "\\Language\\Row.lng") << file;
         ClickCommand(2);
-        Choose(ControlId::kLangCombo, "Row.lng");
+        Choose(ControlId::kLangCombo, "Row");
         Click(ControlId::kCmdLang);
         ClickCommand(7);
         const RECT label = place(ControlId::kLblpinfc1);

@@ -4,6 +4,7 @@
 
 #include "app/DesignFonts.h"
 #include "app/FormDesign.h"
+#include "app/LanguageCaptions.h"
 #include "app/ListColumns.h"
 #include "app/ProgramInfo.h"
 #include "controls/xpgroupbox.h"
@@ -156,7 +157,7 @@ std::vector<std::string> Misfits(const Language& language, int dpi)
     cINI ini;
     ini.INIFile(language.path);
     std::vector<std::string> misfits;
-    for (const LanguageCaption& caption : LanguageCaptions()) {
+    for (const LanguageCaption& caption : MainWindowCaptions()) {
         std::string text = ini.GetValue(caption.section, caption.key);
         std::string why;
         if (caption.control <= kColumnHeading) {

@@ -32,10 +32,11 @@ protected:
         return WindowText(window.Control(id));
     }
 
-    void Apply(const std::string& file)
+    // Chooses a language by the name the list shows, and applies it.
+    void Apply(const std::string& language)
     {
         ClickCommand(2);
-        Choose(ControlId::kLangCombo, file);
+        Choose(ControlId::kLangCombo, language);
         Click(ControlId::kCmdLang);
     }
 
@@ -69,7 +70,7 @@ TEST_F(LanguageTest, StartUpAppliesEnglish)
 
 TEST_F(LanguageTest, ApplyingRussianRelabelsEverythingAndIsRemembered)
 {
-    Apply("Russian.lng");
+    Apply("Русский");
     EXPECT_EQ(StoredLanguage(), "Russian.lng");
     EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "&Начать поиск");
     EXPECT_EQ(Caption(ControlId::kXpf + 0), "Список очистки");
@@ -85,10 +86,12 @@ TEST_F(LanguageTest, ApplyingRussianRelabelsEverythingAndIsRemembered)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), "Поиск завершён.");
 
-    // The Options panel offers the stored language as chosen, and English brings it all back.
+    // The Options panel offers each language by its own name, the stored one chosen,
+    // and English brings it all back.
     ClickCommand(2);
-    EXPECT_EQ(Chosen(ControlId::kLangCombo), "Russian.lng");
-    Apply("English.lng");
+    EXPECT_EQ(Entries(ControlId::kLangCombo), (std::vector<std::string>{"English", "Русский"}));
+    EXPECT_EQ(Chosen(ControlId::kLangCombo), "Русский");
+    Apply("English");
     EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "&Start Scan");
     EXPECT_EQ(Heading(0), "Root Key");
 }
@@ -107,7 +110,7 @@ TEST_F(LanguageTest, ApplyWithNothingChosenEmptiesTheCaptionsAndTheSetting)
 TEST_F(LanguageTest, AFileMissingKeysLeavesThoseCaptionsEmpty)
 {
     std::ofstream(program->Path() + "\\Language\\Partial.lng") << "[Main]\r\n0=Go\r\n15=Counter\r\n";
-    Apply("Partial.lng");
+    Apply("Partial");
     EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "Go");
     EXPECT_EQ(Caption(ControlId::kCmdClean + 1), "");
     EXPECT_EQ(Caption(ControlId::kXpf + 5), "Counter"); // key 15 labels the counter frame
