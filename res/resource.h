@@ -40,3 +40,8 @@
 #define IDB_TALL_2X 1122
 #define IDB_CLOSE_2X 1123
 #define IDB_INFO_2X 1124
+
+// The busy animation, at 96 dpi's size, one and a half times and twice that.
+#define IDR_BUSY 1130
+#define IDR_BUSY_15X 1131
+#define IDR_BUSY_2X 1132

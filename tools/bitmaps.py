@@ -178,3 +178,42 @@ def write_icon(path, canvases, hotspot=None):
         offset += len(image)
     with open(path, 'wb') as f:
         f.write(header + entries + b''.join(images))
+
+
+def write_avi8(path, frames, frame_ms):
+    """An uncompressed 8-bit AVI clip of equal frames, one palette for all of them: the
+    kind the animation control plays everywhere. The first pixel's colour is what the
+    control takes for transparent."""
+    width, height = frames[0].width, frames[0].height
+    colours = sorted({f.pixels[y][x][:3] for f in frames for y in range(height) for x in range(width)})
+    if len(colours) > 256:
+        raise ValueError(f'{path}: {len(colours)} colours do not fit a palette')
+    index = {c: i for i, c in enumerate(colours)}
+    palette = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in colours)
+    images = [_bmp_rows(f, 1, lambda p: bytes([index[p[:3]]])) for f in frames]
+    size = len(images[0])
+
+    def chunk(fourcc, data):
+        return fourcc + struct.pack('<I', len(data)) + data + (b'\0' if len(data) % 2 else b'')
+
+    def riff_list(kind, fourcc, body):
+        return kind + struct.pack('<I', len(body) + 4) + fourcc + body
+
+    avih = struct.pack('<IIIIIIIIII4I', frame_ms * 1000, size * 1000 // frame_ms, 0, 0x10, len(frames), 0, 1,
+                       size, width, height, 0, 0, 0, 0)
+    strh = struct.pack('<4s4sIHHIIIIIIIIhhhh', b'vids', b'DIB ', 0, 0, 0, 0, frame_ms, 1000, 0, len(frames), size,
+                       0xFFFFFFFF, 0, 0, 0, width, height)
+    strf = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 8, 0, size, 0, 0, len(colours), 0) + palette
+    header = riff_list(b'LIST', b'hdrl', chunk(b'avih', avih) + riff_list(b'LIST', b'strl', chunk(b'strh', strh) +
+                                                                             chunk(b'strf', strf)))
+    movi_body = b''.join(chunk(b'00db', image) for image in images)
+    movi = riff_list(b'LIST', b'movi', movi_body)
+    # Each frame's chunk, from the 'movi' fourcc on.
+    index_entries = b''
+    offset = 4
+    for image in images:
+        index_entries += struct.pack('<4sIII', b'00db', 0x10, offset, len(image))
+        offset += 8 + len(image) + (len(image) % 2)
+    body = header + movi + chunk(b'idx1', index_entries)
+    with open(path, 'wb') as f:
+        f.write(riff_list(b'RIFF', b'AVI ', body))

@@ -7,7 +7,7 @@ The files are committed; run this again only to change a picture:
 
 import os
 
-from bitmaps import Canvas, Drawing, flatten, hex_colour as C, write_bmp8, write_bmp24, write_icon
+from bitmaps import Canvas, Drawing, flatten, hex_colour as C, write_avi8, write_bmp8, write_bmp24, write_icon
 
 OUT = os.path.join(os.path.dirname(__file__), '..', 'res', 'pictures')
 
@@ -302,6 +302,25 @@ def close_mark(w, h):
     return d.canvas()
 
 
+def busy_frames(w, h):
+    """The busy animation of the results panel's Info box: four dots in a row, a light
+    passing along them while a scan runs, a fainter one trailing it. Frame 0, every dot
+    at rest, is what shows while the program is idle; the loop passes through it."""
+    frames = []
+    dots = 4
+    r = min(h * 0.22, w / (dots * 2.6))
+    gap = (w - 2 * r * dots) / (dots + 1)
+    for frame in range(dots + 1):
+        d = Drawing(w, h)
+        for i in range(dots):
+            lit = frame - 1 == i
+            near = frame - 2 == i
+            colour = BLUE if lit else blend(LIGHT, BLUE, 0.45) if near else LIGHT
+            d.circle(gap + r + i * (2 * r + gap), h / 2, r * (1.15 if lit else 1.0), colour)
+        frames.append(flatten(d.canvas(), WHITE))
+    return frames
+
+
 def hand_cursor():
     d = Drawing(32, 32)
     outline, fill = (0, 0, 0), WHITE
@@ -341,6 +360,10 @@ def main():
     for name, (draw, w, h) in pictures.items():
         write_bmp24(os.path.join(OUT, name + '.bmp'), flatten(draw(w, h), WHITE))
         write_bmp24(os.path.join(OUT, name + '-2x.bmp'), flatten(draw(w * 2, h * 2), WHITE))
+    # The busy animation at the Info box's size for 96 dpi, one and a half times and
+    # twice that: the window plays the largest that fits.
+    for suffix, scale in (('', 1), ('-15x', 1.5), ('-2x', 2)):
+        write_avi8(os.path.join(OUT, 'busy' + suffix + '.avi'), busy_frames(round(24 * scale), round(16 * scale)), 120)
     write_icon(os.path.join(OUT, 'zarnex.ico'), [list_picture(32, 32), list_picture(16, 16)])
     write_icon(os.path.join(OUT, 'hand.cur'), [hand_cursor()], hotspot=(12, 1))
 

@@ -83,6 +83,8 @@ void frmMain::ShowBackupPanel()
     const RegistryValue folder = Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey, Settings::kBackUpFolder);
     const auto* text = std::get_if<std::string>(&folder);
     SetWindowTextUtf8(Control(ControlId::kTxtDir), text ? *text : std::string());
+    // The field is narrower than most paths: the whole one shows in a tip.
+    folderTip_.Show(Control(ControlId::kTxtDir), text ? *text : std::string());
     ShowPanel(1);
     RefillBackupList();
     const HWND list = Control(ControlId::kBackUpList);
@@ -92,8 +94,14 @@ void frmMain::ShowBackupPanel()
 
 void frmMain::RefillBackupList()
 {
-    ::SendMessageA(Control(ControlId::kBackUpList), CB_RESETCONTENT, 0, 0);
+    const HWND list = Control(ControlId::kBackUpList);
+    ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
     Files().FindFiles("*.reg", programFolder_ + Settings::kBackupsTail);
+    // Nothing to restore or delete while there is no backup.
+    const bool any = ::SendMessageA(list, CB_GETCOUNT, 0, 0) > 0;
+    for (const int command : {ControlId::kCmdBackup + 0, ControlId::kCmdBackup + 2})
+        if (xpcmdbutton* button = Button(command))
+            button->Enabled(any);
 }
 
 void frmMain::ShowOptionsPanel()
@@ -147,7 +155,8 @@ void frmMain::FillIgnoredList()
     ::ReleaseDC(list, dc);
     // Long names scroll sideways.
     ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
-    ::EnableWindow(Control(ControlId::kCmdUnignore), !ignored_->Names().empty());
+    if (xpcmdbutton* button = Button(ControlId::kCmdUnignore))
+        button->Enabled(!ignored_->Names().empty());
 }
 
 void frmMain::StopIgnoring()

@@ -45,7 +45,7 @@ void frmMain::RunScan()
     SetWindowTextUtf8(Control(ControlId::kLblCount), "0");
     bScanning_ = true;
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
-    OpenAnimation(Control(ControlId::kPicture1), "shell32.dll", 151, true, true);
+    OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, true);
 
     FindEmptyExtensions();
 
@@ -141,8 +141,9 @@ void frmMain::SearchFinished(long lReason)
     ShowStatus(status);
     if (exiting_)
         return;
-    MessageBox(LangText("27"), MB_ICONINFORMATION | MB_OK);
+    // The scan is over when the message says so: the button is Start again already.
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
+    MessageBox(LangText("27"), MB_ICONINFORMATION | MB_OK);
     CloseAnimation();
     ShowIdleAnimation();
 }

@@ -27,7 +27,6 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 constexpr std::array<const char*, 4> kColumnHeadings = {"Root Key", "Key", "Value Name", "Value"};
 constexpr COLORREF kListTextColour = RGB(0, 15, 145);
-constexpr long kAnimationResource = 151; // the AVI clip in shell32.dll
 
 RECT TwipsRect(int left, int top, int width, int height) noexcept
 {
@@ -261,7 +260,19 @@ void frmMain::Form_Load()
 
 void frmMain::ShowIdleAnimation()
 {
-    OpenAnimation(Control(ControlId::kPicture1), "shell32.dll", kAnimationResource, true, false);
+    OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, false);
+}
+
+long frmMain::BusyAnimation() const
+{
+    // The largest of the program's clips that fits its box (24 x 16 pixels at 96 dpi).
+    RECT box{};
+    ::GetClientRect(Control(ControlId::kPicture1), &box);
+    if (box.right >= 48 && box.bottom >= 32)
+        return IDR_BUSY_2X;
+    if (box.right >= 36 && box.bottom >= 24)
+        return IDR_BUSY_15X;
+    return IDR_BUSY;
 }
 
 void frmMain::SetCaption(int controlId, const std::string& text)

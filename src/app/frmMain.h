@@ -17,6 +17,7 @@
 #include "scan/frmTip.h"
 #include "win/BaseWindow.h"
 #include "win/Container.h"
+#include "win/ControlTip.h"
 #include "win/MessageBox.h"
 #include "win/UniqueHandle.h"
 
@@ -132,6 +133,7 @@ private:
     void OpenLink(int id);
     [[nodiscard]] std::string LanguageFilePath();
     void ShowIdleAnimation();
+    [[nodiscard]] long BusyAnimation() const;
 
     // Relabelling from a language file.
     void SetCaption(int controlId, const std::string& text) override;
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<frmTip> tip_;
     std::unique_ptr<IgnoredEntries> ignored_;
     std::vector<std::string> languageFiles_; // the language files behind the Options panel's list
+    ControlTip folderTip_;                   // the Backup panel's folder, whole
     size_t ignoredThisScan_ = 0; // entries the running scan found and left out
     PathLookup paths_; // what the running scan learnt of the file system
     std::string lblieText_;   // what the counter's caption was last set to

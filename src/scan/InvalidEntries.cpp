@@ -95,7 +95,7 @@ std::vector<ResultRow> FindEmptyExtensionRows()
         if (IsEmptyExtensionKey(extension))
             rows.push_back(
                 ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", std::move(extension), {}, {}, false,
-                          EntryKind::EmptyExtension, {}});
+                          EntryKind::EmptyExtension});
     }
     return rows;
 }
@@ -117,12 +117,14 @@ bool IsSkippedByScan(const std::string& rootName, const std::string& keyPath) no
 bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,
                         const std::string& valueText, PathLookup& lookup, std::string* missing)
 {
-    if (IsNeverJudged(rootName, keyPath) || IsInstallerAdvertisement(rootName, keyPath))
+    if (IsNeverJudged(rootName, keyPath))
         return false;
     const ValueScope scope = ScopeOf(rootName, keyPath);
-    if (KeepsFilesByName(keyPath))
-        return NamesMissingFile(FileOfValueName(valueName), scope, lookup, missing);
-    return NamesMissingFile(valueText, scope, lookup, missing);
+    const bool missingFile = KeepsFilesByName(keyPath)
+                                 ? NamesMissingFile(FileOfValueName(valueName), scope, lookup, missing)
+                                 : NamesMissingFile(valueText, scope, lookup, missing);
+    // Asked of the registry, so only of what would be listed.
+    return missingFile && !IsInstallerAdvertisement(rootName, keyPath);
 }
 
 std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
@@ -131,11 +133,27 @@ std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::
 {
     if (lFound != (KeepsFilesByName(sKey) ? kValueNameMatched : kValueDataMatched))
         return std::nullopt;
-    std::string missing;
-    if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup, &missing))
+    if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup))
         return std::nullopt;
     return ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN, sValue,
-                     false, KindOfValue(sRootKey, sKey), std::move(missing)};
+                     false, KindOfValue(sRootKey, sKey)};
+}
+
+std::string WhyListed(const ResultRow& row, const LanguageText& text)
+{
+    const EntryKindName kind = NameOf(row.Type);
+    std::string problem;
+    if (row.Kind == RowKind::Key) {
+        problem = FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath});
+    } else {
+        // The file the scan missed, found again: a row keeps only what it shows.
+        PathLookup lookup;
+        std::string missing;
+        if (!IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, row.ValueText, lookup, &missing))
+            missing = row.Column(3);
+        problem = FillPlaceholders(text("75", "%1 does not exist"), {missing});
+    }
+    return text(kind.LanguageKey, kind.English) + ": " + problem;
 }
 
 } // namespace zarnex

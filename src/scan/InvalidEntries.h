@@ -6,8 +6,10 @@
 #include "scan/PathLookup.h"
 #include "scan/ResultsList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarnex {
@@ -43,5 +45,12 @@ void SetUpScanSearch(cRegSearch& search);
 [[nodiscard]] std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
                                                       const std::string& sValueN, const std::string& sValue,
                                                       long lFound, PathLookup& lookup);
+
+// A text of the language file by key, with English where the file lacks it.
+using LanguageText = std::function<std::string(const char* key, std::string_view english)>;
+
+// Why the row is listed, in the language's words: its kind and its problem,
+// "Startup program: C:\App\app.exe does not exist". The file is looked for again.
+[[nodiscard]] std::string WhyListed(const ResultRow& row, const LanguageText& text);
 
 } // namespace zarnex

@@ -41,6 +41,15 @@ std::string Unescaped(std::string_view address)
     return text;
 }
 
+// True when the text holds "\Sysnative\", letter case ignored.
+bool NamesSysnative(std::string_view text) noexcept
+{
+    for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 1))
+        if (StartsWithNoCase(text.substr(at), "\\Sysnative\\"))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<std::string> UsualPathSpelling(std::string_view text)
@@ -51,6 +60,12 @@ std::optional<std::string> UsualPathSpelling(std::string_view text)
         return std::nullopt;
     const std::string_view lead = text.substr(0, start);
     std::string_view rest = text.substr(start);
+    // Most texts are spelt the usual way already: nothing is copied for them.
+    const bool other = StartsWithNoCase(rest, "file:///") || rest.substr(0, 4) == "\\\\?\\" ||
+                       rest.substr(0, 4) == "\\??\\" || (IsDriveStart(rest) && rest[2] == '/') ||
+                       NamesSysnative(rest);
+    if (!other)
+        return std::nullopt;
 
     std::string spelt;
     bool changed = false;

@@ -62,16 +62,6 @@ std::string ResultRow::Column(int column) const
     }
 }
 
-std::string WhyListed(const ResultRow& row, const LanguageText& text)
-{
-    const EntryKindName kind = NameOf(row.Type);
-    const std::string problem =
-        row.Kind == RowKind::Key
-            ? FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath})
-            : FillPlaceholders(text("75", "%1 does not exist"), {row.MissingFile});
-    return text(kind.LanguageKey, kind.English) + ": " + problem;
-}
-
 void ResultsList::Attach(HWND listView)
 {
     list_ = listView;

@@ -30,20 +30,12 @@ struct ResultRow {
     std::string ValueName; // column 3 of a value row; empty for a default value
     std::string ValueText; // column 4 of a value row; a multi-string's strings between NULs
     bool Ticked = false;
-    // Why it is listed: what kind of entry it is, and the file it names that is not there.
+    // What kind of entry it is, for a reader (see WhyListed).
     EntryKind Type = EntryKind::OtherValue;
-    std::string MissingFile;
 
     // The four texts the list shows; a key row shows "N/A" for name and value.
     [[nodiscard]] std::string Column(int column) const;
 };
-
-// A text of the language file by key, with English where the file lacks it.
-using LanguageText = std::function<std::string(const char* key, std::string_view english)>;
-
-// Why the row is listed, in the language's words: its kind and its problem,
-// "Startup program: C:\App\app.exe does not exist".
-[[nodiscard]] std::string WhyListed(const ResultRow& row, const LanguageText& text);
 
 class ResultsList {
 public:

@@ -50,10 +50,15 @@ void OpenAnimation(HWND parent, const std::string& source, long resource, bool c
 
     LRESULT opened = 0;
     if (resource != 0) {
-        animation.clipLibrary.reset(::LoadLibraryA(source.c_str()));
-        if (animation.clipLibrary) {
+        // The program's own clip, or one of another library.
+        HINSTANCE module = ::GetModuleHandleA(nullptr);
+        if (!source.empty()) {
+            animation.clipLibrary.reset(::LoadLibraryA(source.c_str()));
+            module = animation.clipLibrary.get();
+        }
+        if (module) {
             animation.window.reset(::CreateWindowExA(0, ANIMATE_CLASSA, "", style, 0, 0, 0, 0, parent, nullptr,
-                                                     animation.clipLibrary.get(), nullptr));
+                                                     module, nullptr));
             if (animation.window)
                 opened = ::SendMessageA(animation.window.get(), ACM_OPENA, 0, resource);
         }

@@ -10,8 +10,9 @@
 namespace zarnex {
 
 // Replaces any current animation with a new one in parent: the AVI resource of the
-// library named by source, or the clip file source when resource is 0. With autoplay
-// the clip loops without end; without it, its first frame stands still.
+// library named by source (the program's own when source is empty), or the clip file
+// source when resource is 0. With autoplay the clip loops without end; without it,
+// its first frame stands still.
 void OpenAnimation(HWND parent, const std::string& source, long resource, bool centre, bool autoplay);
 
 // Stops and removes the current animation; nothing when there is none.

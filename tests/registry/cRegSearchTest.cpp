@@ -184,8 +184,10 @@ TEST_F(cRegSearchTest, EveryKeyAndValueIsReadWhateverItsSize)
     for (int i = 0; i < 90; ++i)
         cjk += "\xE6\x97\xA5"; // 日
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "a", "C:\\a.txt");
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "b", "C:\\" + std::string(4997, 'b'));
-    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "c" + std::string(299, 'c'), "C:\\c.txt");
+    const std::string bigData = std::string("C:\\").append(4997, 'b');
+    const std::string longName = std::string("c").append(299, 'c');
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "b", bigData);
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", longName, "C:\\c.txt");
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K", "d", "C:\\d.txt");
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K\\" + longKey, "e", "C:\\e.txt");
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "K\\" + cjk, "f", "C:\\f.txt");
@@ -199,7 +201,7 @@ TEST_F(cRegSearchTest, EveryKeyAndValueIsReadWhateverItsSize)
     EXPECT_EQ(found, (std::vector<std::string>{
                          "K|a",
                          "K|b",
-                         "K|c" + std::string(299, 'c'),
+                         "K|" + longName,
                          "K|d",
                          "K\\" + longKey + "|e",
                          "K\\zz|g",

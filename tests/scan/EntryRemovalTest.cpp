@@ -17,12 +17,12 @@ constexpr char kKey[] = "Software\\Cases";
 
 ResultRow ValueRow(const std::string& name, const std::string& data)
 {
-    return ResultRow{RowKind::Value, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", kKey, name, data, true, {}, {}};
+    return ResultRow{RowKind::Value, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", kKey, name, data, true, {}};
 }
 
 ResultRow KeyRow(const std::string& name)
 {
-    return ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", name, {}, {}, true, {}, {}};
+    return ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", name, {}, {}, true, {}};
 }
 
 std::string Quoted(const std::string& path)
@@ -118,10 +118,10 @@ TEST_F(EntryRemovalTest, RowsOfEveryKindAreCheckedAgainAndSavedWithTheirTypes)
 
     const std::vector<ResultRow> rows = {
         {RowKind::Value, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", sharedDlls, Missing("shared.dll"), "0x00000003(3)",
-         true, {}, {}},
+         true, {}},
         ValueRow("expandable", expandable),
         {RowKind::Value, HKEY_CURRENT_USER, "HKEY_CURRENT_USER", muiCache, Missing("made.exe") + ".FriendlyAppName",
-         "Made", true, {}, {}},
+         "Made", true, {}},
         ValueRow("command", command),
     };
     folder.WriteFile("made.exe"); // the program is back: its name in the cache is valid again
@@ -282,7 +282,7 @@ TEST_F(HostileRemovalTest, WhatTheTextFormCannotCarryIsSavedAsBytesAndComesBackE
         stored.Bytes.insert(stored.Bytes.end(), {0, 0});
         rows.push_back(ResultRow{RowKind::Value, HKEY_CURRENT_USER, "HKEY_CURRENT_USER", p.key, p.name,
                                  cRegSearch::ValueText(stored.Type, stored.Bytes.data(), stored.Bytes.size() - 2, true),
-                                 true, {}, {}});
+                                 true, {}});
     }
 
     EntryRemoval removal(rows);

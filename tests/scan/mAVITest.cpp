@@ -1,5 +1,7 @@
-// The busy animation in a real host window, with the clip from Wine's shell32.
+// The busy animation in a real host window: the program's own clip, and one of
+// another library's (Wine's shell32).
 
+#include "resource.h"
 #include "scan/mAVI.h"
 #include "win/UniqueHandle.h"
 
@@ -50,14 +52,28 @@ protected:
 TEST_F(mAVITest, StandsStillWhenIdleAndLoopsWhileBusy)
 {
     const int threads = ThreadsOfThisProcess();
-    OpenAnimation(host.get(), "shell32.dll", 151, true, false);
-    ASSERT_NE(AnimationWindow(), nullptr) << "shell32's clip 151 did not open";
+    OpenAnimation(host.get(), "", IDR_BUSY, true, false);
+    ASSERT_NE(AnimationWindow(), nullptr) << "the program's own clip did not open";
     EXPECT_EQ(::GetParent(AnimationWindow()), host.get());
     EXPECT_EQ(ThreadsOfThisProcess(), threads);
 
-    OpenAnimation(host.get(), "shell32.dll", 151, true, true);
+    OpenAnimation(host.get(), "", IDR_BUSY, true, true);
     EXPECT_EQ(ThreadsOfThisProcess(), threads + 1);
     EXPECT_EQ(AnimationsIn(host.get()), 1); // the new one replaced the old
+}
+
+TEST_F(mAVITest, TheProgramsClipFitsItsBoxAtEveryTextSize)
+{
+    // The Info box's picture is 375 x 255 twips: 25 x 17 pixels at 96 dpi, 38 x 26 at 144.
+    const std::pair<long, SIZE> clips[] = {{IDR_BUSY, {24, 16}}, {IDR_BUSY_15X, {36, 24}}, {IDR_BUSY_2X, {48, 32}}};
+    for (const auto& [clip, size] : clips) {
+        OpenAnimation(host.get(), "", clip, true, true);
+        ASSERT_NE(AnimationWindow(), nullptr) << clip;
+        RECT r;
+        ::GetClientRect(AnimationWindow(), &r);
+        EXPECT_EQ(r.right, size.cx) << clip;
+        EXPECT_EQ(r.bottom, size.cy) << clip;
+    }
 }
 
 TEST_F(mAVITest, CentresTheClipInTheHost)
@@ -78,7 +94,7 @@ TEST_F(mAVITest, CentresTheClipInTheHost)
 TEST_F(mAVITest, ClosingRemovesItAndClosingAgainDoesNothing)
 {
     CloseAnimation(); // nothing open
-    OpenAnimation(host.get(), "shell32.dll", 151, true, true);
+    OpenAnimation(host.get(), "", IDR_BUSY, true, true);
     CloseAnimation();
     EXPECT_EQ(AnimationWindow(), nullptr);
     EXPECT_EQ(AnimationsIn(host.get()), 0);

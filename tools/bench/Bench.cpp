@@ -2,13 +2,18 @@
 //   zarnex_bench floor        a bare walk of the seven roots, as every root shows its keys
 //   zarnex_bench once         a bare walk of each stored key once, with the calls the scan
 //                             needs: the platform's true floor for it
+//   zarnex_bench walk         the engine's walk as a scan sets it up, judging nothing
+//   zarnex_bench cli          the scan without a window, as /scan runs it
 //   zarnex_bench scan         the real scan, as the main window runs it, on screen
 //   zarnex_bench rows N       N rows appended to the results list of a shown window
 
+#include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
 #include "app/frmMain.h"
 #include "registry/RegistryViews.h"
 #include "registry/RootKeys.h"
+#include "registry/cRegSearch.h"
+#include "scan/InvalidEntries.h"
 #include "win/MessagePump.h"
 #include "win/Text.h"
 
@@ -143,6 +148,45 @@ int RunOnce()
     return 0;
 }
 
+// The engine's walk alone, its owner judging nothing: what the walk costs over the
+// bare walk of "once".
+class NoJudgement : public cRegSearchEvents {
+public:
+    void SearchFound(const std::string&, const std::string&, const std::string&, const std::string&, long) override
+    {
+        ++found;
+    }
+    void SearchFinished(long) override {}
+    bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override
+    {
+        return IsSkippedByScan(sRootKey, sKey);
+    }
+    long found = 0;
+};
+
+int RunWalk()
+{
+    NoJudgement owner;
+    cRegSearch search(owner, nullptr);
+    SetUpScanSearch(search);
+    const auto start = Clock::now();
+    search.DoSearch();
+    std::printf("walk %.4f found=%ld\n", Seconds(start), owner.found);
+    return 0;
+}
+
+// The scan without a window, as /scan runs it.
+int RunCommandLineScan()
+{
+    long lines = 0;
+    const auto start = Clock::now();
+    RunCommandLine(
+        CommandLineAction::Scan, zarnex::ProgramFolder(), [&](const std::string&) { ++lines; },
+        [](const std::string&) {});
+    std::printf("cli %.4f listed=%ld\n", Seconds(start), lines);
+    return 0;
+}
+
 int RunScan()
 {
     frmMain window([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
@@ -168,8 +212,7 @@ int RunRows(long count)
     for (long i = 0; i < count; ++i) {
         list.Append(ResultRow{RowKind::Value, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE",
                               "Software\\Bench\\K" + std::to_string(i), "v",
-                              "C:\\missing\\file" + std::to_string(i) + ".txt", false, EntryKind::OtherValue,
-                              "C:\\missing\\file" + std::to_string(i) + ".txt"});
+                              "C:\\missing\\file" + std::to_string(i) + ".txt", false, EntryKind::OtherValue});
         // The window gets its turn as often as during a scan.
         if (::GetTickCount64() - yieldedAt >= 10) {
             yieldedAt = ::GetTickCount64();
@@ -220,6 +263,10 @@ int main(int argc, char** argv)
         return RunFloor();
     if (argc >= 2 && std::strcmp(argv[1], "once") == 0)
         return RunOnce();
+    if (argc >= 2 && std::strcmp(argv[1], "walk") == 0)
+        return RunWalk();
+    if (argc >= 2 && std::strcmp(argv[1], "cli") == 0)
+        return RunCommandLineScan();
     if (argc >= 2 && std::strcmp(argv[1], "scan") == 0)
         return RunScan();
     if (argc >= 3 && std::strcmp(argv[1], "rows") == 0)
