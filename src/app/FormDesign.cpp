@@ -22,22 +22,22 @@ constexpr std::array kDesign = std::to_array<ControlDesign>({
     {Id::kXpf + 3, K::GroupBox, W, 2280, 0, 6975, 5535, "About", F::MsSansSerif, false},
 
     // Menu.
-    {Id::kImage1 + 0, K::Picture, Id::kXpf + 4, 120, 480, 480, 480, "", F::MsSansSerif, true, IDB_SCAN},
+    {Id::kImage1 + 0, K::Picture, Id::kXpf + 4, 45, 420, 630, 480, "", F::MsSansSerif, true, IDB_SCAN},
     {Id::kCmdClean + 0, K::Button, Id::kXpf + 4, 720, 480, 1455, 375, "&Start Scan", F::MsSansSerif, true},
-    {Id::kImage1 + 1, K::Picture, Id::kXpf + 4, 120, 1320, 480, 480, "", F::MsSansSerif, true, IDB_BACKUP},
+    {Id::kImage1 + 1, K::Picture, Id::kXpf + 4, 45, 1260, 630, 480, "", F::MsSansSerif, true, IDB_BACKUP},
     {Id::kCmdClean + 1, K::Button, Id::kXpf + 4, 720, 1320, 1455, 375, "&Backup", F::MsSansSerif, true},
-    {Id::kImage1 + 3, K::Picture, Id::kXpf + 4, 40, 2160, 630, 540, "", F::MsSansSerif, true, IDB_OPTIONS},
+    {Id::kImage1 + 3, K::Picture, Id::kXpf + 4, 45, 2070, 630, 540, "", F::MsSansSerif, true, IDB_OPTIONS},
     {Id::kCmdClean + 2, K::Button, Id::kXpf + 4, 720, 2160, 1455, 375, "&Options", F::MsSansSerif, true},
     {Id::kPicture3, K::Picture, Id::kXpf + 4, 120, 3000, 1935, 855, "", F::MsSansSerif, true, IDB_BANNER},
-    {Id::kImage1 + 5, K::Picture, Id::kXpf + 4, 0, 4920, 660, 525, "", F::MsSansSerif, true, IDB_ABOUT},
+    {Id::kImage1 + 5, K::Picture, Id::kXpf + 4, 30, 4950, 660, 525, "", F::MsSansSerif, true, IDB_ABOUT},
     {Id::kCmdClean + 7, K::Button, Id::kXpf + 4, 720, 5040, 1455, 375, "Abou&t", F::MsSansSerif, true},
-    {Id::kImage1 + 2, K::Picture, Id::kXpf + 4, 120, 5880, 480, 480, "", F::MsSansSerif, true, IDB_EXIT},
+    {Id::kImage1 + 2, K::Picture, Id::kXpf + 4, 45, 5820, 630, 480, "", F::MsSansSerif, true, IDB_EXIT},
     {Id::kCmdClean + 3, K::Button, Id::kXpf + 4, 720, 5880, 1455, 375, "E&xit", F::MsSansSerif, true},
 
     // Results panel.
     {Id::kCList, K::ListView, Id::kXpf + 0, 120, 240, 7695, 4815, "", F::MsSansSerif, true},
     {Id::kCmdClean + 4, K::Button, Id::kXpf + 0, 120, 5040, 1575, 255, "Select &All", F::MsSansSerif, true},
-    {Id::kCmdClean + 6, K::Button, Id::kXpf + 0, 1680, 5040, 1575, 255, "&Unselect All", F::MsSansSerif, true},
+    {Id::kCmdClean + 6, K::Button, Id::kXpf + 0, 1800, 5040, 1575, 255, "&Unselect All", F::MsSansSerif, true},
     {Id::kCmdClean + 5, K::Button, Id::kXpf + 0, 5880, 5040, 1935, 255, "&Remove Selected", F::MsSansSerif, true},
     {Id::kXpf + 5, K::GroupBox, Id::kXpf + 0, 120, 5520, 3135, 615, "Info", F::MsSansSerif, true},
     {Id::kImage1 + 4, K::Picture, Id::kXpf + 0, 6960, 5400, 840, 810, "", F::MsSansSerif, true, IDB_LIST},
@@ -95,9 +95,9 @@ constexpr std::array kDesign = std::to_array<ControlDesign>({
     {Id::kXpf + 9, K::GroupBox, Id::kXpf + 3, 240, 4560, 5295, 855, "Software Information", F::MsSansSerif, true},
     {Id::kLblpinf2_1, K::Label, Id::kXpf + 9, 120, 240, 4575, 255, "Zarnex: a registry cleaner for Windows and Wine",
      F::MsSansSerif, true},
-    {Id::kLblpinf2_11, K::Label, Id::kXpf + 9, 120, 480, 5775, 255, "\xC2\xA9 2026 Zarnex developers", F::MsSansSerif,
+    {Id::kLblpinf2_11, K::Label, Id::kXpf + 9, 120, 480, 4575, 255, "\xC2\xA9 2026 Zarnex developers", F::MsSansSerif,
      true},
-    {Id::kLine1, K::Line, Id::kXpf + 9, 0, 720, 6000, 15, "", F::MsSansSerif, true},
+    {Id::kLine1, K::Line, Id::kXpf + 9, 120, 735, 5055, 15, "", F::MsSansSerif, true},
 });
 
 } // namespace

@@ -10,7 +10,8 @@ namespace zarnex {
 inline constexpr std::array<double, 4> kNormalColumns = {2399.811, 2310.236, 1320.189, 1577.81};
 inline constexpr std::array<double, 4> kWideColumns = {3399.811, 3310.236, 2200.189, 3860.81};
 
-// Sets the list's columns to one set, in the order 3, 4, 1, 2.
-void SetColumnWidths(HWND list, const std::array<double, 4>& twips) noexcept;
+// Sets the list's columns to the normal or the wide set, in the order 3, 4, 1, 2; the
+// normal set no wider than the list.
+void SetColumnWidths(HWND list, bool wide) noexcept;
 
 } // namespace zarnex

@@ -33,7 +33,7 @@ LRESULT CALLBACK MaxHookProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     Hook& hook = TheHook();
     if (uMsg == WM_NCLBUTTONDOWN && wParam == HTMAXBUTTON) {
-        SetColumnWidths(hook.list, hook.bWideColumns ? kNormalColumns : kWideColumns);
+        SetColumnWidths(hook.list, !hook.bWideColumns);
         hook.bWideColumns = !hook.bWideColumns;
     }
     return ::CallWindowProcA(hook.replaced, hWnd, uMsg, wParam, lParam);

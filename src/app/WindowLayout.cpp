@@ -17,15 +17,15 @@ constexpr auto kRules = std::to_array<LayoutRule>({
     {Id::kXpf + 0, Edge::Width, Base::W, -500},         // 3
     {Id::kXpf + 0, Edge::Height, Base::H, -740},        // 4
     {Id::kXpf + 4, Edge::Height, Base::H, -740},        // 5
-    {Id::kCmdClean + 4, Edge::Top, Base::L, 250},       // 6
-    {Id::kCmdClean + 6, Edge::Top, Base::L, 250},       // 7
-    {Id::kCmdClean + 5, Edge::Top, Base::L, 250},       // 8
+    {Id::kCmdClean + 4, Edge::Top, Base::L, 330},       // 6: the list's buttons a few pixels below it
+    {Id::kCmdClean + 6, Edge::Top, Base::L, 330},       // 7
+    {Id::kCmdClean + 5, Edge::Top, Base::L, 330},       // 8
     {Id::kCmdClean + 5, Edge::Left, Base::W, -4470},    // 9
     {Id::kImage1 + 4, Edge::Left, Base::W, -3300},      // 10
-    {Id::kImage1 + 4, Edge::Top, Base::L, 500},         // 11
+    {Id::kImage1 + 4, Edge::Top, Base::L, 680},         // 11: below Remove Selected, not over it
     {Id::kXpf + 5, Edge::Top, Base::L, 600},            // 12
     {Id::kCmdClean + 3, Edge::Top, Base::L, 800},       // 13
-    {Id::kImage1 + 2, Edge::Top, Base::L, 800},         // 14
+    {Id::kImage1 + 2, Edge::Top, Base::L, 750},         // 14: centred on Exit beside it
     {Id::kCmdClean + 7, Edge::Top, Base::L, 100},       // 15
     {Id::kImage1 + 5, Edge::Top, Base::L, 20},          // 16
     {Id::kXpf + 1, Edge::Width, Base::W, -500},         // 17

@@ -119,7 +119,11 @@ void frmMain::SearchKeyChanged(const std::string& sFullKeyName)
 
 void frmMain::ShowStatus(const std::string& text)
 {
-    ::SendMessageW(Control(ControlId::kStatusBar), SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+    // A text wider than the bar (a long key path) ends in an ellipsis.
+    const HWND bar = Control(ControlId::kStatusBar);
+    const std::wstring shown = FittedText(bar, Widen(text));
+    ::SendMessageW(bar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    ::SendMessageW(bar, SB_SETTIPTEXTW, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
 }
 
 void frmMain::SearchFinished(long lReason)

@@ -114,8 +114,10 @@ void frmMain::CreateControls()
     }
 
     // The status bar docks itself to the bottom edge; it tells how a scan goes.
-    const HWND statusBar = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd_,
-                                             IdOf(ControlId::kStatusBar), ::GetModuleHandleA(nullptr), nullptr);
+    const HWND statusBar = ::CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_TOOLTIPS, 0, 0,
+                                             0, 0, hwnd_, IdOf(ControlId::kStatusBar), ::GetModuleHandleA(nullptr),
+                                             nullptr);
+    ::SendMessageA(statusBar, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontDesign::MsSansSerif)), FALSE);
     controls_[ControlId::kStatusBar] = statusBar;
 
     const HWND list = Control(ControlId::kCList);
@@ -229,7 +231,7 @@ void frmMain::Form_Load()
     RegistryRoutines& registry = Registry();
 
     InstallMaxHook(hwnd_, Control(ControlId::kCList));
-    SetColumnWidths(Control(ControlId::kCList), kNormalColumns);
+    SetColumnWidths(Control(ControlId::kCList), false);
     ListView_SetTextColor(Control(ControlId::kCList), kListTextColour);
 
     // Only the exact text "true" ticks the box.

@@ -122,4 +122,35 @@ std::string SystemErrorText(unsigned long error)
     return Narrow(text);
 }
 
+std::wstring FittedText(HWND control, std::wstring text)
+{
+    RECT client{};
+    ::GetClientRect(control, &client);
+    constexpr int kMargin = 12; // the bar's own border and padding
+    const int room = client.right - kMargin;
+    const HDC dc = ::GetDC(control);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    const auto width = [&](const std::wstring& candidate) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &size);
+        return size.cx;
+    };
+    if (room > 0 && width(text) > room) {
+        // The longest start of the text that fits with the ellipsis after it.
+        size_t low = 0;
+        size_t high = text.size();
+        while (low < high) {
+            const size_t middle = (low + high + 1) / 2;
+            if (width(text.substr(0, middle) + L"\u2026") <= room)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        text = text.substr(0, low) + L"\u2026";
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return text;
+}
+
 } // namespace zarnex

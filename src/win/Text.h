@@ -24,6 +24,10 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 // The pattern with "%1", "%2", ... replaced by the values, in one pass.
 [[nodiscard]] std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values);
 
+// The text as it fits the control's client width in the control's own font: whole,
+// or cut and ended by an ellipsis.
+[[nodiscard]] std::wstring FittedText(HWND control, std::wstring text);
+
 // The size of a control's text in the control's own font, in pixels.
 [[nodiscard]] SIZE TextExtent(HWND control);
 

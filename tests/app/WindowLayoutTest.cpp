@@ -81,7 +81,7 @@ TEST_F(WindowLayoutTest, ControlsFollowTheWindowsSize)
         EXPECT_EQ(Place(ControlId::kXpf + 0).right - Place(ControlId::kXpf + 0).left, Px(W - 500));
         EXPECT_EQ(Place(ControlId::kXpf + 4).bottom - Place(ControlId::kXpf + 4).top, Px(H - 740));
         for (const int button : {4, 5, 6})
-            EXPECT_EQ(Place(ControlId::kCmdClean + button).top, Px(L + 250)) << button;
+            EXPECT_EQ(Place(ControlId::kCmdClean + button).top, Px(L + 330)) << button;
         EXPECT_EQ(Place(ControlId::kCmdClean + 5).left, Px(W - 4470));
         EXPECT_EQ(Place(ControlId::kXpf + 5).top, Px(L + 600));
         EXPECT_EQ(Place(ControlId::kCmdClean + 3).top, Px(L + 800));
@@ -106,14 +106,35 @@ TEST_F(WindowLayoutTest, SizesThatWouldBeNegativeAreRefusedOneByOne)
     // The moves still happen: the buttons follow the list's (unchanged) height.
     const double L = PixelsToTwips(after.bottom - after.top);
     EXPECT_EQ(Place(ControlId::kCmdClean + 5).left, Px(PixelsToTwips(150) - 4470));
-    EXPECT_EQ(Place(ControlId::kCmdClean + 4).top, Px(L + 250));
+    EXPECT_EQ(Place(ControlId::kCmdClean + 4).top, Px(L + 330));
+}
+
+TEST_F(WindowLayoutTest, AtTheDesignSizeTheColumnsFitTheList)
+{
+    const HWND list = window.Control(ControlId::kCList);
+    RECT client{};
+    ::GetClientRect(list, &client);
+    int sum = 0;
+    for (int column = 0; column < 4; ++column)
+        sum += ColumnWidth(column);
+    EXPECT_LE(sum, client.right);
+    EXPECT_FALSE(::GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "a horizontal scroll bar on an empty list";
 }
 
 TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
 {
+    // The wide set as designed; the normal one as designed, or a pixel or two
+    // narrower where the list needs that to hold it.
     const auto expect = [&](const std::array<double, 4>& set) {
-        for (int column = 0; column < 4; ++column)
-            EXPECT_EQ(ColumnWidth(column), Px(set[static_cast<size_t>(column)])) << column;
+        for (int column = 0; column < 4; ++column) {
+            const int designed = Px(set[static_cast<size_t>(column)]);
+            if (&set == &kWideColumns) {
+                EXPECT_EQ(ColumnWidth(column), designed) << column;
+            } else {
+                EXPECT_LE(ColumnWidth(column), designed) << column;
+                EXPECT_GE(ColumnWidth(column), designed - 2) << column;
+            }
+        }
     };
     expect(kNormalColumns);
     ::ShowWindow(window.Handle(), SW_SHOWNORMAL);
