@@ -91,30 +91,43 @@ void frmMain::FillAbout()
     for (const int link : {ControlId::kLblEmail, ControlId::kLblEmailc + 1})
         ::ShowWindow(Control(link), address.empty() ? SW_HIDE : SW_SHOWNA);
 
-    // Each row's texts follow one another, however long a translation makes them.
-    LayOutRow({ControlId::kLblpinf0, ControlId::kLblEmail});
-    LayOutRow({ControlId::kLblpinfc1, ControlId::kLblLocName, ControlId::kLblEmailc + 1});
+    // Each row's texts follow one another, however long a translation makes them: the
+    // translator's name a space after its label, as the author's name stands after
+    // "Author:"; the e-mail links in one column.
+    LayOutRow({{ControlId::kLblpinf0, true}, {ControlId::kLblEmail, true}});
+    LayOutRow({{ControlId::kLblpinfc1, true}, {ControlId::kLblLocName, false}, {ControlId::kLblEmailc + 1, true}});
 }
 
-void frmMain::LayOutRow(std::initializer_list<int> ids)
+void frmMain::LayOutRow(std::initializer_list<RowText> texts)
 {
-    // A label keeps its designed place unless the text before it reaches into it.
-    constexpr int kGap = 8; // pixels between two texts of a row
-    const HWND parent = ::GetParent(Control(*ids.begin()));
+    // A text keeps its designed column unless the one before reaches into it; a
+    // text that follows stands a space after the one before.
+    constexpr int kGap = 8; // pixels between two texts that keep their columns
+    const HWND parent = ::GetParent(Control(texts.begin()->id));
     RECT area{};
     ::GetClientRect(parent, &area);
-    int x = 0;
-    for (const int id : ids) {
-        const HWND label = Control(id);
+    int end = 0; // where the text before ends
+    for (const RowText& text : texts) {
+        const HWND label = Control(text.id);
         RECT r{};
         ::GetWindowRect(label, &r);
         ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-        const int designed = TwipsToPixels(DesignOf(id).left);
-        const int left = std::max(designed, x);
-        const int width = std::max<int>(0, std::min<int>(TextExtent(label).cx + 2, area.right - left));
-        ::SetWindowPos(label, nullptr, left, r.top, width, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        int left = TwipsToPixels(DesignOf(text.id).left);
+        if (text.keepsColumn) {
+            left = std::max(left, end > 0 ? end + kGap : 0);
+        } else if (end > 0) {
+            const HDC dc = ::GetDC(label);
+            const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+            SIZE space{};
+            ::GetTextExtentPoint32W(dc, L" ", 1, &space);
+            ::SelectObject(dc, old);
+            ::ReleaseDC(label, dc);
+            left = end + space.cx;
+        }
+        const int width = std::max<int>(0, std::min<int>(TextExtent(label).cx, area.right - left));
+        ::SetWindowPos(label, nullptr, left, r.top, width + 2, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
         if ((::GetWindowLongW(label, GWL_STYLE) & WS_VISIBLE) && ::GetWindowTextLengthW(label) > 0)
-            x = left + width + kGap;
+            end = left + width;
     }
 }
 

@@ -223,6 +223,9 @@ void frmMain::Form_Resize()
     ::GetWindowRect(hwnd_, &outer);
     ApplyLayout([this](int id) { return Control(id); }, ControlId::kCList, PixelsToTwips(outer.right - outer.left),
                 PixelsToTwips(outer.bottom - outer.top));
+    // The normal columns fit the list at its new width.
+    if (!WideColumns())
+        SetColumnWidths(Control(ControlId::kCList), false);
 }
 
 void frmMain::Form_Load()

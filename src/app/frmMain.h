@@ -129,7 +129,13 @@ private:
     void OpenTip();
     bool OnListNotify(const NMHDR& header, LRESULT* result);
     void FillAbout();
-    void LayOutRow(std::initializer_list<int> ids);
+    // A text of a row of the About panel: it keeps its designed column, or follows
+    // the text before it.
+    struct RowText {
+        int id;
+        bool keepsColumn;
+    };
+    void LayOutRow(std::initializer_list<RowText> texts);
     void OpenLink(int id);
     [[nodiscard]] std::string LanguageFilePath();
     void ShowIdleAnimation();

@@ -55,7 +55,7 @@ const Part kParts[] = {
     {kTxtRoot, "EDIT", ES_MULTILINE | ES_READONLY, 2760, 120, 3255, 285},
     {kTxtSub, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 720, 4455, 645},
     {kTxtValue, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 1440, 4575, 645},
-    {kTxtData, "EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL, 2160, 2160, 4575, 645},
+    {kTxtData, "EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL, 2160, 2160, 4575, 645},
     {kTxtReason, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 2880, 4575, 645},
     {kIgnoreLink, "STATIC", SS_LEFT | SS_NOTIFY, 960, 3600, 5615, 255},
 };
@@ -79,6 +79,19 @@ bool frmTip::Open(HWND owner, POINT twips, const TipEntry& entry, const std::str
         return false;
     owner_ = owner;
     CreateControls(entry, languageFile);
+    // The data's scroll bar shows only when the data need more lines than the field has.
+    if (dataField_) {
+        RECT r{};
+        ::SendMessageA(dataField_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        const HDC dc = ::GetDC(dataField_);
+        TEXTMETRICA metrics{};
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(dataField_, WM_GETFONT, 0, 0)));
+        ::GetTextMetricsA(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(dataField_, dc);
+        const LRESULT lines = ::SendMessageA(dataField_, EM_GETLINECOUNT, 0, 0);
+        ::ShowScrollBar(dataField_, SB_VERT, metrics.tmHeight > 0 && lines * metrics.tmHeight > r.bottom - r.top);
+    }
     ::SetTimer(hwnd_, kGrowTimer, 1, nullptr);
     // Shown, not modal: the user goes on working in the main window.
     ::ShowWindow(hwnd_, SW_SHOW);
@@ -136,6 +149,8 @@ void frmTip::CreateControls(const TipEntry& entry, const std::string& languageFi
         } else {
             SetWindowTextUtf8(control, texts[i]);
             const bool label = part.id >= kLabel0 && part.id <= kLabel4;
+            if (part.id == kTxtData)
+                dataField_ = control;
             const HGDIOBJ font = label                      ? labelFont_.get()
                                  : part.id == kIgnoreLink ? linkFont_.get()
                                                           : ::GetStockObject(DEFAULT_GUI_FONT);

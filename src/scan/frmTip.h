@@ -52,6 +52,7 @@ private:
     UniqueGdiObject closePicture_;
     UniqueGdiObject linkFont_;
     HWND closeMark_ = nullptr;
+    HWND dataField_ = nullptr;
     HWND owner_ = nullptr;
 };
 

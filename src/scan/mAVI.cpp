@@ -43,7 +43,10 @@ void OpenAnimation(HWND parent, const std::string& source, long resource, bool c
     Animation& animation = Current();
     if (!animation.registered)
         RegisterAnimateClass(ICC_ANIMATE_CLASS);
-    const DWORD style = WS_CHILD | WS_VISIBLE | ACS_TRANSPARENT | (autoplay ? ACS_AUTOPLAY : 0);
+    // Another library's clip shows through to its host where it is transparent; the
+    // program's own is drawn on the white of its box already.
+    const DWORD style = WS_CHILD | WS_VISIBLE | (source.empty() && resource != 0 ? 0 : ACS_TRANSPARENT) |
+                        (autoplay ? ACS_AUTOPLAY : 0);
 
     animation.window.reset();
     animation.clipLibrary.reset();

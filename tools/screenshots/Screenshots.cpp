@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -27,11 +29,19 @@ void Settle(DWORD milliseconds)
     }
 }
 
+void SaveArea(RECT r, const std::string& path);
+
 // The window's picture as a 24-bit BMP file.
 void Save(HWND window, const std::string& path)
 {
     RECT r;
     ::GetWindowRect(window, &r);
+    SaveArea(r, path);
+}
+
+// What the screen shows in r, as a 24-bit BMP file.
+void SaveArea(RECT r, const std::string& path)
+{
     // A maximized window's frame reaches past the screen's edges.
     RECT screenRect{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     ::IntersectRect(&r, &r, &screenRect);
@@ -64,6 +74,118 @@ void Save(HWND window, const std::string& path)
 void Click(HWND window, int id)
 {
     ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+// A row's or a cell's rectangle, asked of the list in Zarnex's own process: the
+// rectangle must lie in that process's memory.
+RECT RemoteRect(HWND list, UINT message, int item, int code, int subItem = 0)
+{
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(list, &processId);
+    const UniqueKernelHandle process(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                                   processId));
+    RECT r{code, subItem, 0, 0};
+    if (!process)
+        return r;
+    void* remote = ::VirtualAllocEx(process.get(), nullptr, sizeof r, MEM_COMMIT, PAGE_READWRITE);
+    ::WriteProcessMemory(process.get(), remote, &r, sizeof r, nullptr);
+    ::SendMessageA(list, message, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(remote));
+    ::ReadProcessMemory(process.get(), remote, &r, sizeof r, nullptr);
+    ::VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    ::MapWindowPoints(list, nullptr, corners, 2);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+void MouseTo(POINT at)
+{
+    ::SetCursorPos(at.x, at.y);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+void MouseClick(POINT at, DWORD down, DWORD up)
+{
+    MouseTo(at);
+    INPUT in[2]{};
+    for (INPUT& one : in)
+        one.type = INPUT_MOUSE;
+    in[0].mi.dwFlags = down;
+    in[1].mi.dwFlags = up;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+void Key(WORD key)
+{
+    INPUT in[2]{};
+    for (INPUT& one : in) {
+        one.type = INPUT_KEYBOARD;
+        one.ki.wVk = key;
+    }
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+// The results panel with the rows a scan found: some ticked, one selected with its
+// reason in the status bar; then the popup of an entry; then the tip of a cut-off cell.
+void ShootRows(HWND window, const std::string& folder, const std::string& size)
+{
+    Click(window, ControlId::kCmdClean + 0); // a scan
+    Settle(6000);
+    Key(VK_RETURN); // the end-of-scan message
+    Settle(500);
+    ::SetForegroundWindow(window);
+    Settle(300);
+    const HWND list = ::GetDlgItem(::GetDlgItem(window, ControlId::kXpf + 0), ControlId::kCList);
+    if (!list)
+        return;
+    // Ticks by the keyboard: the first and the third row.
+    const RECT first = RemoteRect(list, LVM_GETITEMRECT, 0, LVIR_LABEL);
+    MouseClick(POINT{first.left + 20, (first.top + first.bottom) / 2}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    Settle(300);
+    Key(VK_HOME);
+    Key(VK_SPACE);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_SPACE);
+    Key(VK_UP);
+    Settle(500);
+    Save(window, folder + "\\" + size + "-results-rows.bmp");
+
+    // The popup of the selected entry, grown to its size.
+    const RECT second = RemoteRect(list, LVM_GETITEMRECT, 1, LVIR_LABEL);
+    MouseClick(POINT{second.left + 20, (second.top + second.bottom) / 2}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    Settle(1500);
+    RECT all{};
+    ::GetWindowRect(window, &all);
+    if (const HWND tip = ::FindWindowA("ZarnexTip", nullptr)) {
+        RECT popup{};
+        ::GetWindowRect(tip, &popup);
+        ::UnionRect(&all, &all, &popup);
+    }
+    SaveArea(all, folder + "\\" + size + "-results-popup.bmp");
+    Key(VK_ESCAPE);
+    MouseClick(POINT{first.left + 20, (first.top + first.bottom) / 2}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    Settle(500);
+
+    // The tip of a cut-off data cell (the third row's long path).
+    const RECT cell = RemoteRect(list, LVM_GETSUBITEMRECT, 2, LVIR_LABEL, 3);
+    MouseTo(POINT{cell.left + 10, (cell.top + cell.bottom) / 2});
+    Settle(200);
+    MouseTo(POINT{cell.left + 12, (cell.top + cell.bottom) / 2});
+    Settle(2000);
+    ::GetWindowRect(window, &all);
+    for (HWND tip = ::FindWindowA(TOOLTIPS_CLASSA, nullptr); tip; tip = ::FindWindowExA(nullptr, tip, TOOLTIPS_CLASSA, nullptr))
+        if (::IsWindowVisible(tip)) {
+            RECT r{};
+            ::GetWindowRect(tip, &r);
+            ::UnionRect(&all, &all, &r);
+        }
+    SaveArea(all, folder + "\\" + size + "-results-tip.bmp");
 }
 
 } // namespace
@@ -111,6 +233,8 @@ int main(int argc, char** argv)
             Settle(800);
             Save(window, folder + "\\" + size + "-" + shot.name + ".bmp");
         }
+        if (std::string(size) == "design")
+            ShootRows(window, folder, size);
     }
     ::PostMessageA(window, WM_CLOSE, 0, 0);
     ::WaitForSingleObject(process.hProcess, 5000);
