@@ -5,6 +5,7 @@
 #include "scan/EntryRemoval.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
+#include "scan/Leftovers.h"
 #include "win/Text.h"
 
 #include <windows.h>
@@ -44,6 +45,10 @@ public:
         search.DoSearch();
         reason = reason_;
         notRead = search.EntriesNotRead();
+        // What a deleted program left is listed by its keys, whole.
+        FoldLeftovers(rows_);
+        for (const ResultRow& row : rows_)
+            out_(Line(row));
         return std::move(rows_);
     }
 
@@ -54,7 +59,6 @@ private:
             ++ignoredCount_;
             return;
         }
-        out_(Line(row));
         rows_.push_back(std::move(row));
     }
     void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,

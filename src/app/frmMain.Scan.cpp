@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "scan/EntryRemoval.h"
 #include "scan/InvalidEntries.h"
+#include "scan/Leftovers.h"
 #include "scan/mAVI.h"
 #include "win/MessagePump.h"
 #include "win/ScopedFlag.h"
@@ -129,6 +130,14 @@ void frmMain::ShowStatus(const std::string& text)
 void frmMain::SearchFinished(long lReason)
 {
     bScanning_ = false;
+    // What a deleted program left is listed by its keys, whole.
+    std::vector<ResultRow> rows = cList_.TakeRows();
+    try {
+        FoldLeftovers(rows);
+    } catch (...) {
+        // Not enough memory to fold them: the rows stay as found.
+    }
+    cList_.SetRows(std::move(rows));
     ShowResults();
     const std::string found = std::to_string(cList_.Count());
     const std::string took = Seconds(::GetTickCount64() - scanStartedAt_);

@@ -5,6 +5,7 @@
 #include "registry/RegKey.h"
 #include "registry/cRegSearch.h"
 #include "scan/InvalidEntries.h"
+#include "scan/Leftovers.h"
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
 
@@ -43,21 +44,24 @@ bool EntryExists(const ResultRow& row)
 }
 
 // Why the row's entry may not be removed as listed; nothing when it may: it is still
-// there, still what the scan saw and still invalid.
-std::optional<RemovalOutcome> Recheck(const ResultRow& row)
+// there, still what the scan saw and still invalid. `removing`: the rows removed with
+// it (an extension that names a file type going with them loses that name).
+std::optional<RemovalOutcome> Recheck(const ResultRow& row, const std::vector<ResultRow>& removing)
 {
     if (row.Root == nullptr)
         return RemovalOutcome::Changed;
     if (!EntryExists(row))
         return RemovalOutcome::Gone;
-    if (row.Kind == RowKind::Key)
-        return row.Root == HKEY_CLASSES_ROOT && IsEmptyExtensionKey(row.KeyPath)
-                   ? std::nullopt
-                   : std::optional(RemovalOutcome::Changed);
+    if (row.Kind == RowKind::Key) {
+        const bool still = row.Root == HKEY_CLASSES_ROOT ? IsEmptyExtensionKey(row.KeyPath)
+                                                         : IsStillLeftover(row, removing);
+        return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
+    }
     const std::optional<std::string> text = ScannedText(row);
     PathLookup fresh; // nothing remembered from the scan: the file may have appeared since
     if (!text || *text != row.ValueText ||
-        !IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, *text, fresh))
+        !(IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, *text, fresh) ||
+          IsStillLeftover(row, removing)))
         return RemovalOutcome::Changed;
     return std::nullopt;
 }
@@ -115,7 +119,7 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
 {
     std::vector<EntrySnapshot> entries;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i])) {
+        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], rows_)) {
             unsaved_[i] = *why;
             continue;
         }

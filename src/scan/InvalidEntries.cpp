@@ -5,6 +5,7 @@
 #include "registry/RegistryText.h"
 #include "registry/RootKeys.h"
 #include "scan/KnownKeys.h"
+#include "scan/Leftovers.h"
 #include "scan/MissingFileRule.h"
 #include "win/Text.h"
 
@@ -143,8 +144,17 @@ std::string WhyListed(const ResultRow& row, const LanguageText& text)
 {
     const EntryKindName kind = NameOf(row.Type);
     std::string problem;
-    if (row.Kind == RowKind::Key) {
+    if (row.Kind == RowKind::Key && row.Root == HKEY_CLASSES_ROOT) {
         problem = FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath});
+    } else if (row.Kind == RowKind::Key) {
+        // A program's leftover: what made it one.
+        const std::optional<LeftoverEvidence> evidence = EvidenceOf(row);
+        if (!evidence)
+            problem = FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath});
+        else if (evidence->FileType)
+            problem = FillPlaceholders(text("84", "names the file type %1, which goes with it"), {evidence->Name});
+        else
+            problem = FillPlaceholders(text("75", "%1 does not exist"), {evidence->Name});
     } else {
         // The file the scan missed, found again: a row keeps only what it shows.
         PathLookup lookup;

@@ -183,7 +183,59 @@ bool TextNamesMissingFile(std::string_view text, const ValueScope& scope, PathLo
     return named;
 }
 
+// True when some reading of the reference may name a file that is there: it
+// exists, in any view its reader has, or the platform cannot tell.
+bool MayNameExistingFile(const FileReference& reference, const ValueScope& scope, PathLookup& lookup)
+{
+    const auto there = [&](std::string_view path) {
+        return lookup.IsFile(path) || lookup.StateOf(path) == PathState::Unknown;
+    };
+    if (there(reference.File))
+        return true;
+    for (const std::string& other : OtherViews(reference.File, scope))
+        if (there(other))
+            return true;
+    for (const std::string_view program : reference.Programs)
+        if (IsExistingProgram(program, lookup))
+            return true;
+    return !reference.Whole.empty() && there(reference.Whole);
+}
+
+bool TextMayNameExistingFile(std::string_view text, const ValueScope& scope, PathLookup& lookup)
+{
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\0', start), text.size());
+        const std::string_view raw = text.substr(start, end - start);
+        start = end + 1;
+        const std::optional<std::string> spelt = UsualPathSpelling(raw);
+        const std::string_view item = spelt ? std::string_view(*spelt) : raw;
+        if (const std::optional<HostedFile> hosted = ReadHostedFile(item);
+            hosted && IsFilePath(hosted->File) && MayNameExistingFile(FileReference{hosted->File, {}, {}}, scope, lookup))
+            return true;
+        for (const std::string_view part : DrivePathItems(item))
+            if (const std::optional<FileReference> reference = ReadFileReference(part);
+                reference && MayNameExistingFile(*reference, scope, lookup))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool MayNameExistingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup)
+{
+    if (text.find_first_of("\\:") == std::string::npos)
+        return false;
+    if (text.find('%') == std::string::npos)
+        return TextMayNameExistingFile(text, scope, lookup);
+    const std::optional<std::vector<std::string>> expanded = ExpandVariables(text, scope);
+    if (!expanded)
+        return true; // what it stands for is not known here
+    for (const std::string& meaning : *expanded)
+        if (TextMayNameExistingFile(meaning, scope, lookup))
+            return true;
+    return false;
+}
 
 bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup, std::string* missing)
 {

@@ -28,4 +28,10 @@ namespace zarnex {
 [[nodiscard]] bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup,
                                     std::string* missing = nullptr);
 
+// True when any reading of the text may name a file that is there (an existing file,
+// in any view the reader has; a look-up the platform cannot answer; a variable whose
+// meaning is not known here). Folders do not count: a program's folder left behind
+// does not make its entries work.
+[[nodiscard]] bool MayNameExistingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup);
+
 } // namespace zarnex

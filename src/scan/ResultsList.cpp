@@ -105,6 +105,22 @@ void ResultsList::Clear()
     ::InvalidateRect(list_, nullptr, TRUE);
 }
 
+std::vector<ResultRow> ResultsList::TakeRows()
+{
+    std::vector<ResultRow> rows = std::move(rows_);
+    Clear();
+    return rows;
+}
+
+void ResultsList::SetRows(std::vector<ResultRow> rows)
+{
+    rows_ = std::move(rows);
+    sortedCount_ = 0;
+    Flush(); // sorted as the list was
+    ShowCount();
+    ::InvalidateRect(list_, nullptr, TRUE);
+}
+
 void ResultsList::SortBy(int column)
 {
     if (column < 0 || column > 3)

@@ -51,6 +51,9 @@ public:
     // Shows every row appended so far.
     void Flush() noexcept;
     void Remove(size_t index);
+    // All rows at once, in the order shown; replacing them shows the new ones.
+    [[nodiscard]] std::vector<ResultRow> TakeRows();
+    void SetRows(std::vector<ResultRow> rows);
     [[nodiscard]] size_t Count() const noexcept { return rows_.size(); }
     [[nodiscard]] const ResultRow& Row(size_t index) const { return rows_.at(index); }
     void SetTicked(size_t index, bool ticked);

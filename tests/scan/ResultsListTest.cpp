@@ -113,13 +113,16 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
          EntryKind::ApplicationPath},
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{1}\\InprocServer32", EntryKind::ComClass},
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\TypeLib\\{2}\\1.0\\0\\win64", EntryKind::TypeLibrary},
-        {HKEY_LOCAL_MACHINE, "Software\\Classes\\App.Doc\\DefaultIcon", EntryKind::Icon},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\Icon.Doc\\DefaultIcon", EntryKind::Icon},
         {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\Help", EntryKind::HelpFile},
         {HKEY_CURRENT_USER, "AppEvents\\Schemes\\Apps\\.Default\\Notify\\.Current", EntryKind::Sound},
         {HKEY_LOCAL_MACHINE, "Software\\Vendor\\App", EntryKind::OtherValue},
     };
     for (const Case& c : cases)
         RegistrySandbox::SetString(c.root, c.key, "", missing);
+    // A file type that still opens keeps its broken icon apart.
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Classes\\Icon.Doc\\shell\\open\\command", "",
+                               files.WriteFile("viewer.exe"));
     RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                               files.Path() + "\\shared.dll", 1);
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
@@ -129,8 +132,9 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
     for (size_t i = 0; i < window.Results().Count(); ++i) {
         const ResultRow& row = window.Results().Row(i);
         kinds.insert(row.Type);
+        // Its row, or the row of the leftover key that holds it.
         for (const Case& c : cases) {
-            if (row.KeyPath == c.key) {
+            if (c.key == row.KeyPath || c.key.rfind(row.KeyPath + "\\", 0) == 0) {
                 EXPECT_EQ(row.Type, c.kind) << c.key;
             }
         }
@@ -142,7 +146,7 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
     for (size_t i = 0; i < window.Results().Count(); ++i) {
         const ResultRow& row = window.Results().Row(i);
         Select(static_cast<int>(i));
-        if (row.Kind == RowKind::Key) {
+        if (row.Kind == RowKind::Key && row.Root == HKEY_CLASSES_ROOT) {
             EXPECT_EQ(WindowText(status), "Empty file extension: .abc holds nothing");
         } else if (row.Type == EntryKind::StartupProgram) {
             EXPECT_EQ(WindowText(status), "Startup program: " + missing + " does not exist");

@@ -385,12 +385,12 @@ TEST_F(ScanTest, EachStoredEntryIsListedOnceUnderTheNameAUserKnows)
     };
     const std::vector<Planted> planted = {
         {HKEY_CURRENT_USER, "Software\\App", "HKEY_CURRENT_USER|Software\\App"},
-        {HKEY_USERS, sid + "_Classes\\UserType\\shell\\open\\command",
-         "HKEY_CURRENT_USER|Software\\Classes\\UserType\\shell\\open\\command"},
-        {HKEY_LOCAL_MACHINE, "Software\\Classes\\MachineType\\DefaultIcon",
-         "HKEY_LOCAL_MACHINE|Software\\Classes\\MachineType\\DefaultIcon"},
-        {HKEY_LOCAL_MACHINE, "Software\\Classes\\Wow6432Node\\CLSID\\{1}\\InprocServer32",
-         "HKEY_LOCAL_MACHINE|Software\\Classes\\Wow6432Node\\CLSID\\{1}\\InprocServer32"},
+        {HKEY_USERS, sid + "_Classes\\UserType\\shell\\open\\command\\Settings",
+         "HKEY_CURRENT_USER|Software\\Classes\\UserType\\shell\\open\\command\\Settings"},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\MachineType\\Settings",
+         "HKEY_LOCAL_MACHINE|Software\\Classes\\MachineType\\Settings"},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\Wow6432Node\\CLSID\\{1}\\Settings",
+         "HKEY_LOCAL_MACHINE|Software\\Classes\\Wow6432Node\\CLSID\\{1}\\Settings"},
         // Windows' own configuration: never judged, under either name.
         {HKEY_LOCAL_MACHINE, hardwareProfile + "\\Software\\Setting", ""},
         {HKEY_USERS, ".DEFAULT\\Software\\App", "HKEY_USERS|.DEFAULT\\Software\\App"},
@@ -688,7 +688,8 @@ TEST_F(ScanTest, WindowsOwnConfigurationPoliciesAndAdvertisementsAreNeverListed)
         EXPECT_EQ(Lists(rows, place.root, place.key), place.listed) << place.key;
     EXPECT_FALSE(Lists(rows, HKEY_LOCAL_MACHINE, verb));
     EXPECT_FALSE(Lists(rows, HKEY_LOCAL_MACHINE, server));
-    EXPECT_TRUE(Lists(rows, HKEY_LOCAL_MACHINE, plainVerb));
+    // A broken verb with nothing else in its file type takes the file type with it.
+    EXPECT_TRUE(Lists(rows, HKEY_LOCAL_MACHINE, "Software\\Classes\\Other.Doc"));
     ExpectTheCommandLineListsTheSame();
 }
 

@@ -1,0 +1,660 @@
+#include "scan/Leftovers.h"
+
+#include "registry/EntrySnapshot.h"
+#include "registry/RegKey.h"
+#include "registry/RootKeys.h"
+#include "registry/cRegSearch.h"
+#include "scan/EntryKinds.h"
+#include "scan/InvalidEntries.h"
+#include "scan/KnownKeys.h"
+#include "scan/MissingFileRule.h"
+#include "win/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <variant>
+
+namespace zarnex {
+
+namespace {
+
+enum class Pattern { Uninstall, AppPath, Verb, Shell, Icon, FileType, ComClass, TypeLibVersion, TypeLib, Extension };
+
+// Where a pattern's key lies, by the components of its path ("*" any one component,
+// ".*" any extension).
+enum class Where {
+    End,         // the path's last components, outside the classes
+    Classes,     // the whole path below the classes
+    ClassesEnd,  // the last components of a path below the classes
+};
+
+struct KeyShape {
+    Pattern pattern;
+    Where where;
+    std::string_view components;
+};
+
+// The first shape that a key's path matches decides its pattern. A newcomer adds a line.
+constexpr std::array<KeyShape, 14> kShapes = {{
+    {Pattern::Uninstall, Where::End, "Microsoft\\Windows\\CurrentVersion\\Uninstall\\*"},
+    {Pattern::AppPath, Where::End, "Microsoft\\Windows\\CurrentVersion\\App Paths\\*"},
+    {Pattern::ComClass, Where::Classes, "CLSID\\*"},
+    {Pattern::ComClass, Where::Classes, "Wow6432Node\\CLSID\\*"},
+    {Pattern::TypeLib, Where::Classes, "TypeLib\\*"},
+    {Pattern::TypeLib, Where::Classes, "Wow6432Node\\TypeLib\\*"},
+    {Pattern::TypeLibVersion, Where::Classes, "TypeLib\\*\\*"},
+    {Pattern::TypeLibVersion, Where::Classes, "Wow6432Node\\TypeLib\\*\\*"},
+    {Pattern::FileType, Where::Classes, "Applications\\*"},
+    {Pattern::Icon, Where::ClassesEnd, "DefaultIcon"},
+    {Pattern::Shell, Where::ClassesEnd, "shell"},
+    {Pattern::Verb, Where::ClassesEnd, "shell\\*"},
+    {Pattern::Extension, Where::Classes, ".*"},
+    {Pattern::FileType, Where::Classes, "*"},
+}};
+
+// A file type's own sub keys that say what it is but make nothing work.
+constexpr std::array<std::string_view, 5> kFileTypeParts = {"shell", "DefaultIcon", "SupportedTypes", "Capabilities",
+                                                            "CurVer"};
+
+// Names the classes keep for themselves, never a file type of a program's.
+constexpr std::array<std::string_view, 7> kNoFileType = {"CLSID", "TypeLib", "Interface", "AppID", "Installer",
+                                                          "Wow6432Node", "Local Settings"};
+
+std::vector<std::string_view> Components(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool Matches(const std::vector<std::string_view>& parts, size_t from, std::string_view shape)
+{
+    const std::vector<std::string_view> pattern = Components(shape);
+    if (parts.size() - from != pattern.size())
+        return false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const std::string_view want = pattern[i];
+        const std::string_view have = parts[from + i];
+        if (want == "*")
+            continue;
+        if (want == ".*") {
+            if (have.size() < 2 || have.front() != '.')
+                return false;
+            continue;
+        }
+        if (!EqualIgnoringAsciiCase(want, have))
+            return false;
+    }
+    return true;
+}
+
+std::string_view Parent(std::string_view path)
+{
+    const size_t last = path.rfind('\\');
+    return last == std::string_view::npos ? std::string_view() : path.substr(0, last);
+}
+
+std::string_view LastComponent(std::string_view path)
+{
+    return path.substr(path.rfind('\\') + 1);
+}
+
+std::optional<Pattern> PatternOf(std::string_view rootName, std::string_view path)
+{
+    if (IsNeverJudged(rootName, path))
+        return std::nullopt;
+    const std::optional<std::string_view> classes = ClassesPath(rootName, path);
+    const std::vector<std::string_view> parts = Components(classes ? *classes : path);
+    for (const KeyShape& shape : kShapes) {
+        if ((shape.where != Where::End) != classes.has_value())
+            continue;
+        const size_t count = Components(shape.components).size();
+        // A shape at the end has something before it: a file type's verb, not "shell" itself.
+        if (parts.size() < count || (shape.where != Where::Classes && parts.size() == count))
+            continue;
+        const size_t from = shape.where == Where::Classes ? 0 : parts.size() - count;
+        if (!Matches(parts, from, shape.components))
+            continue;
+        if (shape.pattern == Pattern::FileType && count == 1)
+            for (const std::string_view reserved : kNoFileType)
+                if (EqualIgnoringAsciiCase(parts[0], reserved))
+                    return std::nullopt;
+        return shape.pattern;
+    }
+    return std::nullopt;
+}
+
+// The path of `sub` (a snapshot's key) below its root.
+std::string PathOf(const EntrySnapshot& key, const std::string& rootName)
+{
+    const std::string whole = Narrow(key.Key);
+    return whole.size() > rootName.size() ? whole.substr(rootName.size() + 1) : std::string();
+}
+
+// A sub key's own name: the last part of its path.
+std::string NameOf(const EntrySnapshot& key)
+{
+    const std::wstring_view path(key.Key);
+    return Narrow(path.substr(path.rfind(L'\\') + 1));
+}
+
+const EntrySnapshot* Child(const EntrySnapshot& key, std::string_view name)
+{
+    for (const EntrySnapshot& sub : key.SubKeys)
+        if (EqualIgnoringAsciiCase(NameOf(sub), name))
+            return &sub;
+    return nullptr;
+}
+
+const StoredValue* ValueOf(const EntrySnapshot& key, std::string_view name)
+{
+    for (const StoredValue& value : key.Values)
+        if (EqualIgnoringAsciiCase(Narrow(value.Name), name))
+            return &value;
+    return nullptr;
+}
+
+bool IsString(const StoredValue& value)
+{
+    return value.Type == REG_SZ || value.Type == REG_EXPAND_SZ || value.Type == REG_MULTI_SZ;
+}
+
+std::string TextOf(const StoredValue& value)
+{
+    std::vector<unsigned char> bytes = value.Bytes;
+    bytes.insert(bytes.end(), {0, 0});
+    return cRegSearch::ValueText(value.Type, bytes.data(), std::max<size_t>(value.Bytes.size(), 1), true);
+}
+
+// Judges a snapshot against the patterns.
+class LeftoverCheck {
+public:
+    LeftoverCheck(std::string rootName, PathLookup& lookup) : rootName_(std::move(rootName)), lookup_(lookup) {}
+
+    bool Is(Pattern pattern, const EntrySnapshot& key)
+    {
+        switch (pattern) {
+        case Pattern::Uninstall:
+            return Uninstall(key);
+        case Pattern::AppPath:
+        case Pattern::Icon:
+            return DefaultNamesMissingFile(key) && NothingWorks(key);
+        case Pattern::Verb:
+            return Verb(key);
+        case Pattern::Shell:
+            return EverySubKeyIs(key, Pattern::Verb) && NothingWorks(key);
+        case Pattern::FileType:
+            return FileType(key);
+        case Pattern::ComClass:
+            return (Names(key, "InprocServer32") || Names(key, "LocalServer32")) && NothingWorks(key);
+        case Pattern::TypeLibVersion:
+            return TypeLibVersion(key);
+        case Pattern::TypeLib:
+            return EverySubKeyIs(key, Pattern::TypeLibVersion);
+        case Pattern::Extension:
+            return false; // judged by what it names, see ExtensionLeftover
+        }
+        return false;
+    }
+
+    // The first file a value of the tree names that is gone.
+    std::optional<std::string> MissingFileIn(const EntrySnapshot& key)
+    {
+        const std::string path = PathOf(key, rootName_);
+        for (const StoredValue& value : key.Values) {
+            std::string missing;
+            if (IsString(value) &&
+                IsMissingFileValue(rootName_, path, Narrow(value.Name), TextOf(value), lookup_, &missing))
+                return missing;
+        }
+        for (const EntrySnapshot& sub : key.SubKeys)
+            if (std::optional<std::string> missing = MissingFileIn(sub))
+                return missing;
+        return std::nullopt;
+    }
+
+private:
+    // True when the key's value `name` names a missing file.
+    bool ValueNamesMissingFile(const EntrySnapshot& key, std::string_view name)
+    {
+        const StoredValue* value = ValueOf(key, name);
+        return value && IsString(*value) &&
+               IsMissingFileValue(rootName_, PathOf(key, rootName_), std::string(name), TextOf(*value), lookup_);
+    }
+    bool DefaultNamesMissingFile(const EntrySnapshot& key) { return ValueNamesMissingFile(key, ""); }
+
+    // True when the sub key `name` has a default value that names a missing file.
+    bool Names(const EntrySnapshot& key, std::string_view name)
+    {
+        const EntrySnapshot* sub = Child(key, name);
+        return sub && DefaultNamesMissingFile(*sub);
+    }
+
+    // No value of the tree may name a file that is there.
+    bool NothingWorks(const EntrySnapshot& key)
+    {
+        const std::string path = PathOf(key, rootName_);
+        const ValueScope scope = ScopeOf(rootName_, path);
+        for (const StoredValue& value : key.Values)
+            if (IsString(value) && MayNameExistingFile(TextOf(value), scope, lookup_))
+                return false;
+        for (const EntrySnapshot& sub : key.SubKeys)
+            if (!NothingWorks(sub))
+                return false;
+        return true;
+    }
+
+    bool EverySubKeyIs(const EntrySnapshot& key, Pattern pattern)
+    {
+        if (key.SubKeys.empty())
+            return false;
+        for (const EntrySnapshot& sub : key.SubKeys)
+            if (!Is(pattern, sub))
+                return false;
+        return NothingWorks(key);
+    }
+
+    bool Uninstall(const EntrySnapshot& key)
+    {
+        // The Windows Installer's products are removed by uninstalling them.
+        if (const StoredValue* installer = ValueOf(key, "WindowsInstaller");
+            installer && installer->Type == REG_DWORD && !installer->Bytes.empty() && installer->Bytes[0] == 1)
+            return false;
+        for (const StoredValue& value : key.Values)
+            if (IsString(value)) {
+                std::string text = TextOf(value);
+                std::transform(text.begin(), text.end(), text.begin(),
+                               [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+                if (text.find("msiexec") != std::string::npos)
+                    return false;
+            }
+        return ValueNamesMissingFile(key, "UninstallString") && NothingWorks(key);
+    }
+
+    bool Verb(const EntrySnapshot& key)
+    {
+        const EntrySnapshot* command = Child(key, "command");
+        if (command == nullptr || !DefaultNamesMissingFile(*command) || Child(key, "DropTarget") != nullptr ||
+            ValueOf(*command, "DelegateExecute") != nullptr)
+            return false;
+        if (const StoredValue* descriptor = ValueOf(*command, "command"); descriptor && descriptor->Type == REG_MULTI_SZ)
+            return false; // the Installer's: it installs the program when the verb is used
+        return NothingWorks(key);
+    }
+
+    bool FileType(const EntrySnapshot& key)
+    {
+        bool evidence = false;
+        for (const EntrySnapshot& sub : key.SubKeys) {
+            const std::string name = NameOf(sub);
+            const bool known = std::any_of(kFileTypeParts.begin(), kFileTypeParts.end(),
+                                           [&](std::string_view part) { return EqualIgnoringAsciiCase(name, part); });
+            if (!known)
+                return false; // a class, a handler, something this program's files do not decide
+            if (EqualIgnoringAsciiCase(name, "shell")) {
+                if (!sub.SubKeys.empty() && !Is(Pattern::Shell, sub))
+                    return false;
+                evidence = evidence || !sub.SubKeys.empty();
+            } else if (EqualIgnoringAsciiCase(name, "DefaultIcon")) {
+                if (!Is(Pattern::Icon, sub))
+                    return false;
+                evidence = true;
+            }
+        }
+        return evidence && NothingWorks(key);
+    }
+
+    bool TypeLibVersion(const EntrySnapshot& key)
+    {
+        bool missing = false;
+        for (const EntrySnapshot& language : key.SubKeys)
+            for (const std::string_view platform : {"win32", "win64"})
+                missing = missing || Names(language, platform);
+        return missing && NothingWorks(key);
+    }
+
+    std::string rootName_;
+    PathLookup& lookup_;
+};
+
+struct Place {
+    std::string rootName;
+    std::string path;
+    friend bool operator<(const Place& a, const Place& b)
+    {
+        return std::tie(a.rootName, a.path) < std::tie(b.rootName, b.path);
+    }
+};
+
+std::optional<EntrySnapshot> Read(const Place& place)
+{
+    const std::optional<HKEY> root = RootKeyFromName(place.rootName);
+    return root ? SnapshotKey(*root, place.rootName, place.path) : std::nullopt;
+}
+
+bool IsWithin(const Place& inner, const Place& outer)
+{
+    return inner.rootName == outer.rootName && inner.path.size() >= outer.path.size() &&
+           EqualIgnoringAsciiCase(std::string_view(inner.path).substr(0, outer.path.size()), outer.path) &&
+           (inner.path.size() == outer.path.size() || inner.path[outer.path.size()] == '\\');
+}
+
+// The leftover key a broken value would make one of, by its place.
+std::optional<std::pair<Place, Pattern>> CandidateOf(const ResultRow& row)
+{
+    if (row.Kind != RowKind::Value)
+        return std::nullopt;
+    const std::string& root = row.RootName;
+    const std::string_view path = row.KeyPath;
+    const std::string_view last = LastComponent(path);
+    const auto candidate = [&](std::string_view at, Pattern pattern) -> std::optional<std::pair<Place, Pattern>> {
+        if (PatternOf(root, at) != pattern)
+            return std::nullopt;
+        return std::pair{Place{root, std::string(at)}, pattern};
+    };
+    if (EqualIgnoringAsciiCase(row.ValueName, "UninstallString"))
+        return candidate(path, Pattern::Uninstall);
+    if (!row.ValueName.empty())
+        return std::nullopt;
+    if (EqualIgnoringAsciiCase(last, "command"))
+        return candidate(Parent(path), Pattern::Verb);
+    if (EqualIgnoringAsciiCase(last, "InprocServer32") || EqualIgnoringAsciiCase(last, "LocalServer32"))
+        return candidate(Parent(path), Pattern::ComClass);
+    if (EqualIgnoringAsciiCase(last, "win32") || EqualIgnoringAsciiCase(last, "win64"))
+        return candidate(Parent(Parent(path)), Pattern::TypeLibVersion);
+    if (const std::optional<Pattern> own = PatternOf(root, path); own == Pattern::Icon || own == Pattern::AppPath)
+        return candidate(path, *own);
+    return std::nullopt;
+}
+
+// The classes key of a file type: its ProgID, or Applications\<program>.
+std::optional<Place> FileTypeOf(const Place& place)
+{
+    const std::optional<std::string_view> classes = ClassesPath(place.rootName, place.path);
+    if (!classes)
+        return std::nullopt;
+    const std::vector<std::string_view> parts = Components(*classes);
+    const size_t depth = !parts.empty() && EqualIgnoringAsciiCase(parts[0], "Applications") ? 2 : 1;
+    if (parts.size() <= depth)
+        return std::nullopt;
+    const size_t prefix = place.path.size() - classes->size();
+    size_t length = prefix;
+    for (size_t i = 0; i < depth; ++i)
+        length += parts[i].size() + (i > 0 ? 1 : 0);
+    return Place{place.rootName, place.path.substr(0, length)};
+}
+
+std::string ClassesRootOf(const Place& place)
+{
+    const std::optional<std::string_view> classes = ClassesPath(place.rootName, place.path);
+    if (!classes)
+        return {};
+    std::string root = place.path.substr(0, place.path.size() - classes->size());
+    while (!root.empty() && root.back() == '\\')
+        root.pop_back();
+    return root;
+}
+
+// The names by which extensions refer to a file type: a ProgID by its name, an
+// Applications\<program> key by the program's file name.
+std::string ReferenceName(const Place& fileType)
+{
+    return std::string(LastComponent(fileType.path));
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return lower;
+}
+
+// An extension's values that name a file type in `removed` (lower-case names), and
+// whether anything else is left in it once they are gone.
+struct ExtensionLeftover {
+    std::vector<ResultRow> values; // the default value, OpenWithProgids and OpenWithList values
+    bool nothingElse = false;
+};
+
+ExtensionLeftover JudgeExtension(const std::string& rootName, const EntrySnapshot& extension,
+                                 const std::set<std::string>& removed)
+{
+    ExtensionLeftover leftover;
+    const std::string path = PathOf(extension, rootName);
+    const auto row = [&](const std::string& keyPath, const StoredValue& value) {
+        std::vector<unsigned char> bytes = value.Bytes;
+        bytes.insert(bytes.end(), {0, 0});
+        return ResultRow{RowKind::Value,
+                         RootKeyFromName(rootName).value_or(nullptr),
+                         rootName,
+                         keyPath,
+                         Narrow(value.Name),
+                         cRegSearch::ValueText(value.Type, bytes.data(), std::max<size_t>(value.Bytes.size(), 1), true),
+                         false,
+                         EntryKind::FileType};
+    };
+    bool defaultGoes = false;
+    bool othersLeft = false;
+    for (const StoredValue& value : extension.Values) {
+        if (value.Name.empty() && value.Type == REG_SZ && removed.count(Lower(TextOf(value)))) {
+            leftover.values.push_back(row(path, value));
+            defaultGoes = true;
+        } else if (!value.Bytes.empty() && std::any_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) {
+                       return b != 0;
+                   })) {
+            othersLeft = true;
+        }
+    }
+    if (!defaultGoes)
+        return leftover;
+    for (const EntrySnapshot& sub : extension.SubKeys) {
+        const std::string name = NameOf(sub);
+        const bool openWith = EqualIgnoringAsciiCase(name, "OpenWithProgids") || EqualIgnoringAsciiCase(name, "OpenWithList");
+        if (!openWith || !sub.SubKeys.empty()) {
+            othersLeft = true;
+            continue;
+        }
+        for (const StoredValue& value : sub.Values) {
+            if (!value.Name.empty() && removed.count(Lower(Narrow(value.Name))))
+                leftover.values.push_back(row(path + "\\" + name, value));
+            else if (!value.Name.empty() || !value.Bytes.empty())
+                othersLeft = true;
+        }
+    }
+    leftover.nothingElse = !othersLeft;
+    return leftover;
+}
+
+// The extensions of a classes key (".txt", ...) that name one of the file types.
+std::vector<std::pair<Place, ExtensionLeftover>> ExtensionsNaming(const std::string& rootName,
+                                                                  const std::string& classesRoot,
+                                                                  const std::set<std::string>& removed)
+{
+    std::vector<std::pair<Place, ExtensionLeftover>> found;
+    const std::optional<HKEY> root = RootKeyFromName(rootName);
+    if (!root)
+        return found;
+    const UniqueHKey classes = OpenKey(*root, classesRoot, KEY_READ);
+    if (!classes)
+        return found;
+    std::vector<wchar_t> name(256);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (::RegEnumKeyExW(classes.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        if (length < 2 || name[0] != L'.')
+            continue;
+        // Only the default value first: most extensions name no file type that goes.
+        HKEY extension = nullptr;
+        if (::RegOpenKeyExW(classes.get(), name.data(), 0, KEY_QUERY_VALUE, &extension) != ERROR_SUCCESS)
+            continue;
+        StoredValue byDefault;
+        const LONG answer = ReadStoredValue(extension, L"", byDefault);
+        ::RegCloseKey(extension);
+        if (answer != ERROR_SUCCESS || byDefault.Type != REG_SZ || !removed.count(Lower(TextOf(byDefault))))
+            continue;
+        const Place place{rootName, classesRoot + "\\" + Narrow(std::wstring_view(name.data(), length))};
+        if (const std::optional<EntrySnapshot> snapshot = Read(place))
+            found.emplace_back(place, JudgeExtension(rootName, *snapshot, removed));
+    }
+    return found;
+}
+
+ResultRow KeyRow(const Place& place, bool ticked)
+{
+    return ResultRow{RowKind::Key, RootKeyFromName(place.rootName).value_or(nullptr),
+                     place.rootName, place.path, {}, {}, ticked, KindOfValue(place.rootName, place.path)};
+}
+
+} // namespace
+
+void FoldLeftovers(std::vector<ResultRow>& rows)
+{
+    PathLookup lookup;
+
+    // The keys the broken values point at, and which of them are leftovers.
+    std::map<Place, Pattern> candidates;
+    for (const ResultRow& row : rows)
+        if (const auto candidate = CandidateOf(row))
+            candidates.emplace(candidate->first, candidate->second);
+    std::set<Place> leftovers;
+    for (const auto& [place, pattern] : candidates)
+        if (const std::optional<EntrySnapshot> tree = Read(place))
+            if (LeftoverCheck(place.rootName, lookup).Is(pattern, *tree))
+                leftovers.insert(place);
+
+    // What holds them may go whole too: a shell key without verbs, a file type without
+    // anything that works, a type library without versions.
+    std::set<Place> holders;
+    for (const Place& place : leftovers) {
+        const Place parent{place.rootName, std::string(Parent(place.path))};
+        const std::optional<Pattern> pattern = PatternOf(parent.rootName, parent.path);
+        if (pattern == Pattern::Shell || pattern == Pattern::TypeLib)
+            holders.insert(parent);
+        if (const std::optional<Place> fileType = FileTypeOf(place))
+            holders.insert(*fileType);
+    }
+    for (const Place& place : holders) {
+        const std::optional<Pattern> pattern = PatternOf(place.rootName, place.path);
+        if (!pattern || leftovers.count(place))
+            continue;
+        if (const std::optional<EntrySnapshot> tree = Read(place))
+            if (LeftoverCheck(place.rootName, lookup).Is(*pattern, *tree))
+                leftovers.insert(place);
+    }
+    // A key within another leftover goes with it.
+    for (auto inner = leftovers.begin(); inner != leftovers.end();) {
+        const bool held = std::any_of(leftovers.begin(), leftovers.end(), [&](const Place& outer) {
+            return &outer != &*inner && IsWithin(*inner, outer);
+        });
+        inner = held ? leftovers.erase(inner) : std::next(inner);
+    }
+
+    // The extensions that name a file type going whole, by its classes.
+    std::map<Place, std::set<std::string>> removedTypes; // classes root -> names
+    for (const Place& place : leftovers)
+        if (PatternOf(place.rootName, place.path) == Pattern::FileType)
+            removedTypes[Place{place.rootName, ClassesRootOf(place)}].insert(Lower(ReferenceName(place)));
+    std::map<Place, std::vector<ResultRow>> extensionRows; // by the file type's classes root
+    for (const auto& [classes, names] : removedTypes)
+        for (auto& [place, leftover] : ExtensionsNaming(classes.rootName, classes.path, names)) {
+            std::vector<ResultRow>& out = extensionRows[classes];
+            if (leftover.nothingElse)
+                out.push_back(KeyRow(place, false));
+            else
+                out.insert(out.end(), leftover.values.begin(), leftover.values.end());
+        }
+
+    if (leftovers.empty())
+        return;
+
+    // The rows, each broken value in a leftover key replaced by that key's one row, the
+    // extensions after the first file type of their classes. Planned whole first: what
+    // may fail to be made fails before a row has moved.
+    std::vector<std::variant<size_t, ResultRow>> plan;
+    std::set<Place> shown;
+    std::set<Place> extensionsShown;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ResultRow& row = rows[i];
+        const Place own{row.RootName, row.KeyPath};
+        const auto holder = std::find_if(leftovers.begin(), leftovers.end(),
+                                         [&](const Place& key) { return row.Kind == RowKind::Value && IsWithin(own, key); });
+        if (holder == leftovers.end()) {
+            plan.emplace_back(i);
+            continue;
+        }
+        if (!shown.insert(*holder).second)
+            continue;
+        plan.emplace_back(KeyRow(*holder, row.Ticked));
+        const Place classes{holder->rootName, ClassesRootOf(*holder)};
+        if (const auto extensions = extensionRows.find(classes);
+            extensions != extensionRows.end() && extensionsShown.insert(classes).second)
+            for (const ResultRow& extension : extensions->second)
+                plan.emplace_back(extension);
+    }
+    std::vector<ResultRow> folded;
+    folded.reserve(plan.size());
+    for (auto& step : plan)
+        folded.push_back(step.index() == 0 ? std::move(rows[std::get<0>(step)]) : std::move(std::get<1>(step)));
+    rows = std::move(folded);
+}
+
+bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing)
+{
+    // The file types the same removal takes away, by their classes.
+    std::set<std::string> removedTypes;
+    const Place own{row.RootName, row.KeyPath};
+    for (const ResultRow& other : removing)
+        if (other.Kind == RowKind::Key && other.RootName == row.RootName &&
+            PatternOf(other.RootName, other.KeyPath) == Pattern::FileType)
+            removedTypes.insert(Lower(ReferenceName(Place{other.RootName, other.KeyPath})));
+
+    PathLookup lookup;
+    if (row.Kind == RowKind::Value) {
+        // An extension's value that names a file type going whole.
+        const std::optional<std::string_view> classes = ClassesPath(row.RootName, row.KeyPath);
+        if (!classes || classes->empty() || (*classes)[0] != '.')
+            return false;
+        const std::string name = row.ValueName.empty() ? row.ValueText : row.ValueName;
+        return removedTypes.count(Lower(name)) > 0;
+    }
+    const std::optional<Pattern> pattern = PatternOf(row.RootName, row.KeyPath);
+    const std::optional<EntrySnapshot> tree = Read(own);
+    if (!pattern || !tree)
+        return false;
+    if (*pattern == Pattern::Extension) {
+        const ExtensionLeftover leftover = JudgeExtension(row.RootName, *tree, removedTypes);
+        return !leftover.values.empty() && leftover.nothingElse;
+    }
+    return LeftoverCheck(row.RootName, lookup).Is(*pattern, *tree);
+}
+
+std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row)
+{
+    const std::optional<Pattern> pattern = PatternOf(row.RootName, row.KeyPath);
+    const std::optional<EntrySnapshot> tree = Read(Place{row.RootName, row.KeyPath});
+    if (!pattern || !tree)
+        return std::nullopt;
+    if (*pattern == Pattern::Extension) {
+        const StoredValue* byDefault = ValueOf(*tree, "");
+        if (byDefault == nullptr)
+            return std::nullopt;
+        return LeftoverEvidence{true, TextOf(*byDefault)};
+    }
+    PathLookup lookup;
+    if (std::optional<std::string> missing = LeftoverCheck(row.RootName, lookup).MissingFileIn(*tree))
+        return LeftoverEvidence{false, std::move(*missing)};
+    return std::nullopt;
+}
+
+} // namespace zarnex

@@ -1,0 +1,44 @@
+#pragma once
+// What a deleted program leaves behind: keys that serve nothing once the files their
+// values name are gone, removed whole, as the program's own uninstaller would have
+// removed them. Each is found from a broken value the scan listed (its evidence), and
+// is a leftover only when nothing in it still works: no value in its tree may name a
+// file that is there. The patterns (see the table in Leftovers.cpp):
+//   an uninstall entry whose uninstaller is gone (not one the Windows Installer holds),
+//   a verb whose command's program is gone, and its "shell" key when no verb is left,
+//   a DefaultIcon whose icon file is gone,
+//   a file type or an Applications\<program> key left with nothing that works,
+//   an App Paths entry whose program is gone,
+//   a COM class whose every server is gone,
+//   a type library version whose every file is gone, and its library when no version is left.
+// An extension that names a file type going whole loses that name (its default value,
+// its OpenWithProgids and OpenWithList values), and goes whole itself when nothing else
+// is left in it.
+
+#include "scan/ResultsList.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarnex {
+
+// Replaces every value row that lies in a leftover key by one key row for that key,
+// and adds the rows of the extensions that name a file type going whole after it.
+// Reads the keys in question, nothing else. When it fails (out of memory), the rows
+// are as they were.
+void FoldLeftovers(std::vector<ResultRow>& rows);
+
+// True when the row (a leftover key, or an extension's value that names a file type
+// going whole) still is what it was listed as. `removing`: the rows removed with it.
+[[nodiscard]] bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing);
+
+// Why a leftover key is one: the file that one of its values names and that is gone;
+// for an extension, the file type it names. Nothing when it no longer tells.
+struct LeftoverEvidence {
+    bool FileType = false; // names a file type going whole, not a missing file
+    std::string Name;      // the missing file, or the file type
+};
+[[nodiscard]] std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row);
+
+} // namespace zarnex
