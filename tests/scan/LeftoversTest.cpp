@@ -1,0 +1,185 @@
+// What a deleted program leaves behind, planted as small trees: each leftover is
+// listed as one key row and removed whole, its look-alikes that still work are not.
+
+#include "app/CommandLine.h"
+#include "support/MainWindowFixture.h"
+
+#include <algorithm>
+
+namespace zarnex {
+namespace {
+
+using test::RegistrySandbox;
+
+constexpr char kClasses[] = "Software\\Classes\\";
+constexpr char kUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+
+class LeftoversTest : public test::MainWindowFixture {
+protected:
+    std::string missing; // a program that is gone
+    std::string present; // one that is there
+
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        missing = files.Path() + "\\gone\\app.exe";
+        present = files.WriteFile("app.exe");
+    }
+
+    static void Set(const std::string& key, const std::string& name, const std::string& data)
+    {
+        RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, key, name, data);
+    }
+
+    // The rows of a scan, as "key|name" under HKEY_LOCAL_MACHINE ("key|N/A" for a key row).
+    std::vector<std::string> Scanned()
+    {
+        ClickCommand(0);
+        std::vector<std::string> rows;
+        for (size_t i = 0; i < window.Results().Count(); ++i) {
+            const ResultRow& row = window.Results().Row(i);
+            if (row.RootName == "HKEY_LOCAL_MACHINE")
+                rows.push_back(row.KeyPath + "|" + row.Column(2));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+};
+
+TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
+{
+    const std::string quoted = "\"" + missing + "\" \"%1\"";
+    // 1. Uninstall entries: without their uninstaller; held by the Installer; with a
+    //    file still there.
+    Set(kUninstall + std::string("Gone"), "DisplayName", "Gone");
+    Set(kUninstall + std::string("Gone"), "UninstallString", "\"" + missing + "\" /S");
+    RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, kUninstall + std::string("Gone"), "NoModify", 1);
+    Set(kUninstall + std::string("{MSI}"), "UninstallString", "\"" + missing + "\"");
+    RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, kUninstall + std::string("{MSI}"), "WindowsInstaller", 1);
+    Set(kUninstall + std::string("Msiexec"), "UninstallString", "MsiExec.exe /X{1} " + missing);
+    Set(kUninstall + std::string("Icon There"), "UninstallString", "\"" + missing + "\"");
+    Set(kUninstall + std::string("Icon There"), "DisplayIcon", present + ",0");
+    // 2-4. File types: one whole; one whose verb delegates; one with a working verb
+    //      left (its broken verb and icon go alone); one with a class.
+    Set(kClasses + std::string("Gone.Doc"), "", "A document");
+    Set(kClasses + std::string("Gone.Doc"), "EditFlags", "0");
+    Set(kClasses + std::string("Gone.Doc\\DefaultIcon"), "", missing + ",0");
+    Set(kClasses + std::string("Gone.Doc\\shell\\open\\command"), "", quoted);
+    Set(kClasses + std::string("Gone.Doc\\shell\\print\\command"), "", quoted + " /p");
+    Set(kClasses + std::string("Delegating.Doc\\shell\\open\\command"), "", quoted);
+    Set(kClasses + std::string("Delegating.Doc\\shell\\open\\command"), "DelegateExecute", "{2}");
+    Set(kClasses + std::string("Half.Doc\\DefaultIcon"), "", missing + ",1");
+    Set(kClasses + std::string("Half.Doc\\shell\\edit\\command"), "", quoted);
+    Set(kClasses + std::string("Half.Doc\\shell\\open\\command"), "", "\"" + present + "\" \"%1\"");
+    Set(kClasses + std::string("Classy.Doc\\shell\\open\\command"), "", quoted);
+    Set(kClasses + std::string("Classy.Doc\\CLSID"), "", "{3}");
+    Set(kClasses + std::string("Applications\\gone.exe\\shell\\open\\command"), "", quoted);
+    RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, kClasses + std::string("Applications\\gone.exe\\SupportedTypes"),
+                              ".gone", REG_NONE, {});
+    // 5. Extensions of a file type that goes: one holds nothing else, one more.
+    Set(kClasses + std::string(".gone"), "", "Gone.Doc");
+    RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, kClasses + std::string(".gone\\OpenWithProgids"), "Gone.Doc",
+                              REG_NONE, {});
+    Set(kClasses + std::string(".gonetoo"), "", "Gone.Doc");
+    Set(kClasses + std::string(".gonetoo"), "Content Type", "text/plain");
+    // 6. App Paths: the program gone; the program there.
+    Set(kAppPaths + std::string("gone.exe"), "", missing);
+    Set(kAppPaths + std::string("gone.exe"), "Path", files.Path() + "\\gone");
+    Set(kAppPaths + std::string("there.exe"), "", present);
+    // 7. COM classes: no server left; a working local server beside a broken one.
+    Set(kClasses + std::string("CLSID\\{4}\\InprocServer32"), "", files.Path() + "\\gone\\x.dll");
+    Set(kClasses + std::string("CLSID\\{4}\\ProgID"), "", "Gone.Object");
+    Set(kClasses + std::string("CLSID\\{5}\\InprocServer32"), "", files.Path() + "\\gone\\x.dll");
+    Set(kClasses + std::string("CLSID\\{5}\\LocalServer32"), "", present);
+    // 8. Type libraries: every file gone; one of two versions there.
+    Set(kClasses + std::string("TypeLib\\{6}\\1.0\\0\\win64"), "", files.Path() + "\\gone\\x.tlb");
+    Set(kClasses + std::string("TypeLib\\{6}\\1.0\\FLAGS"), "", "0");
+    Set(kClasses + std::string("TypeLib\\{7}\\1.0\\0\\win64"), "", files.Path() + "\\gone\\x.tlb");
+    Set(kClasses + std::string("TypeLib\\{7}\\2.0\\0\\win64"), "", files.WriteFile("x.tlb"));
+
+    const std::string c = kClasses;
+    std::vector<std::string> expected = {
+                             c + ".gone|N/A",
+                             c + ".gonetoo|",
+                             c + "Applications\\gone.exe|N/A",
+                             c + "CLSID\\{4}|N/A",
+                             c + "CLSID\\{5}\\InprocServer32|",
+                             c + "Classy.Doc\\shell|N/A", // its only verb gone, the shell key goes
+                             c + "Delegating.Doc\\shell\\open\\command|",
+                             c + "Gone.Doc|N/A",
+                             c + "Half.Doc\\DefaultIcon|N/A",
+                             c + "Half.Doc\\shell\\edit|N/A",
+                             c + "TypeLib\\{6}|N/A",
+                             c + "TypeLib\\{7}\\1.0|N/A",
+                             std::string(kAppPaths) + "gone.exe|N/A",
+                             std::string(kUninstall) + "Gone|N/A",
+                             std::string(kUninstall) + "Icon There|UninstallString",
+                             std::string(kUninstall) + "{MSI}|UninstallString",
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Scanned(), expected);
+
+    // Removed, each key with all below it; what still works stays.
+    ClickCommand(4);
+    ClickCommand(5);
+    for (const char* gone : {".gone", "Gone.Doc", "Applications\\gone.exe", "CLSID\\{4}", "TypeLib\\{6}",
+                             "Half.Doc\\DefaultIcon", "Half.Doc\\shell\\edit", "TypeLib\\{7}\\1.0",
+                             "Classy.Doc\\shell"})
+        EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + gone)) << gone;
+    for (const char* kept : {".gonetoo", "Half.Doc\\shell\\open", "CLSID\\{5}\\LocalServer32", "TypeLib\\{7}\\2.0",
+                             "Classy.Doc\\CLSID", "Delegating.Doc\\shell\\open\\command"})
+        EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + kept)) << kept;
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".gonetoo", ""));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".gonetoo", "Content Type"));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kUninstall + std::string("Gone")));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kUninstall + std::string("{MSI}")));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kAppPaths + std::string("gone.exe")));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kAppPaths + std::string("there.exe")));
+}
+
+TEST_F(LeftoversTest, AKeyThatChangedSinceTheScanStaysAndTheUserIsTold)
+{
+    Set(kUninstall + std::string("Gone"), "UninstallString", "\"" + missing + "\"");
+    Set(kAppPaths + std::string("gone.exe"), "", missing);
+    EXPECT_EQ(Scanned(), (std::vector<std::string>{std::string(kAppPaths) + "gone.exe|N/A",
+                                                   std::string(kUninstall) + "Gone|N/A"}));
+    // A value added since, and the program back again.
+    Set(kUninstall + std::string("Gone"), "Comments", "added");
+    files.WriteFile("gone\\app.exe");
+    messages.clear();
+    ClickCommand(4);
+    ClickCommand(5);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kUninstall + std::string("Gone"), "Comments"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kAppPaths + std::string("gone.exe")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("changed since the scan"), std::string::npos) << messages[0];
+    EXPECT_EQ(window.Results().Count(), 2u);
+}
+
+TEST_F(LeftoversTest, ALeftoverSaysWhatMadeItOneAndSlashScanListsItAsAKey)
+{
+    Set(kClasses + std::string("Gone.Doc\\shell\\open\\command"), "", "\"" + missing + "\" \"%1\"");
+    Set(kClasses + std::string(".gone"), "", "Gone.Doc");
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 2u);
+    const HWND status = window.Control(ControlId::kStatusBar);
+    ListView_SetItemState(window.Control(ControlId::kCList), 0, LVIS_SELECTED | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(WindowText(status), "File type: " + missing + " does not exist");
+    ListView_SetItemState(window.Control(ControlId::kCList), 1, LVIS_SELECTED | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(WindowText(status), "File type: names the file type Gone.Doc, which goes with it");
+
+    std::vector<std::string> lines;
+    RunCommandLine(
+        CommandLineAction::Scan, files.Path(), [&](const std::string& line) { lines.push_back(line); },
+        [](const std::string&) {});
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "HKEY_LOCAL_MACHINE\tSoftware\\Classes\\Gone.Doc\tN/A\tN/A\tFile type",
+                         "HKEY_LOCAL_MACHINE\tSoftware\\Classes\\.gone\tN/A\tN/A\tFile type",
+                     }));
+}
+
+} // namespace
+} // namespace zarnex
