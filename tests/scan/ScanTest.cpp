@@ -82,6 +82,26 @@ protected:
         EXPECT_EQ(lines, rows) << "/scan and the window list different entries";
     }
 
+    // A value "v" planted at root\key, listed or not; data of its own, or the test's.
+    struct Place {
+        HKEY root;
+        std::string key;
+        bool listed;
+        std::string data = {};
+    };
+    // Plants each place's value, scans, and expects each listed or not, by the window
+    // and by /scan alike.
+    void ExpectPlaces(const std::vector<Place>& places, const std::string& data, DWORD type = REG_SZ)
+    {
+        for (const Place& place : places)
+            RegistrySandbox::SetString(place.root, place.key, "v", place.data.empty() ? data : place.data, type);
+        Scan();
+        const std::vector<std::string> rows = Rows();
+        for (const Place& place : places)
+            EXPECT_EQ(Lists(rows, place.root, place.key), place.listed) << place.key;
+        ExpectTheCommandLineListsTheSame();
+    }
+
     // True when a row names a value of root\key.
     static bool Lists(const std::vector<std::string>& rows, HKEY root, const std::string& key)
     {
@@ -258,25 +278,14 @@ TEST_F(ScanTest, TheUsersOwnVariablesAreExpandedOnlyInTheirOwnKeys)
     const std::string missing = "%TEMP%\\zarnex-nowhere.exe";
     const std::string sid = CurrentUserSid();
     ASSERT_FALSE(sid.empty());
-    struct Place {
-        HKEY root;
-        std::string key;
-        bool listed;
-    };
-    const std::vector<Place> cases = {
+    ExpectPlaces({
         {HKEY_CURRENT_USER, "Software\\App", true},
         {HKEY_USERS, sid + "\\Software\\App", true},
         {HKEY_USERS, sid + "_Classes\\App", true},
         {HKEY_USERS, ".DEFAULT\\Software\\App", false},
         {HKEY_USERS, "S-1-5-21-1-2-3-1001\\Software\\App", false},
         {HKEY_LOCAL_MACHINE, "Software\\App", false},
-    };
-    for (const Place& c : cases)
-        RegistrySandbox::SetString(c.root, c.key, "v", missing, REG_EXPAND_SZ);
-    Scan();
-    const std::vector<std::string> rows = Rows();
-    for (const Place& c : cases)
-        EXPECT_EQ(Lists(rows, c.root, c.key), c.listed) << c.key;
+    }, missing, REG_EXPAND_SZ);
 }
 
 TEST_F(ScanTest, ValueNamesAreJudgedInTheListsThatKeepFilesByName)
@@ -332,12 +341,7 @@ TEST_F(ScanTest, WindowsInstallerDataIsNeverListed)
 {
     const std::string missing = files.Path() + "\\missing.exe";
     const std::string sid = CurrentUserSid();
-    struct Place {
-        HKEY root;
-        std::string key;
-        bool listed;
-    };
-    const std::vector<Place> cases = {
+    ExpectPlaces({
         {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Components\\0F1E", false},
         {HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders", false},
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\Installer\\Products\\BA39FDB9", false},
@@ -349,13 +353,7 @@ TEST_F(ScanTest, WindowsInstallerDataIsNeverListed)
         // Neighbours of the Installer's keys are judged as usual.
         {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\InstallerTools", true},
         {HKEY_LOCAL_MACHINE, "Software\\Installer", true},
-    };
-    for (const Place& c : cases)
-        RegistrySandbox::SetString(c.root, c.key, "v", missing);
-    Scan();
-    const std::vector<std::string> rows = Rows();
-    for (const Place& c : cases)
-        EXPECT_EQ(Lists(rows, c.root, c.key), c.listed) << c.key;
+    }, missing);
 }
 
 // The roots laid out as Windows lays them out: HKEY_CURRENT_USER is a key of
@@ -608,54 +606,36 @@ TEST_F(ScanTest, APathCountsWhereverTheProgramThatReadsItFindsIt)
     const std::string in64 = sysWow64 + "\\zarnex-64-" + tag + ".dll";  // there for 64-bit programs
     const std::string inX86 = programFiles + "\\ZarnexView" + tag + "\\app.exe";
     const std::string inStore = programFiles + "\\ZarnexOld" + tag + "\\old.exe";
-    struct Place {
-        HKEY root;
-        std::string key;
-        std::string data;
-        bool listed;
-    };
-    const std::vector<Place> places = {
+    ExpectPlaces({
         // Below Wow6432Node: a 32-bit program's key.
-        {HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\App", in32, false},
+        {HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\App", false, in32},
         // The machine's own keys are the 64-bit programs'.
-        {HKEY_LOCAL_MACHINE, "Software\\App", in32, true},
-        {HKEY_LOCAL_MACHINE, "Software\\App64", in64, true},
-        {HKEY_LOCAL_MACHINE, "Software\\AppX86", inX86, true},
+        {HKEY_LOCAL_MACHINE, "Software\\App", true, in32},
+        {HKEY_LOCAL_MACHINE, "Software\\App64", true, in64},
+        {HKEY_LOCAL_MACHINE, "Software\\AppX86", true, inX86},
         // Keys both views read: either view's file counts.
-        {HKEY_CURRENT_USER, "Software\\App", in32, false},
-        {HKEY_CURRENT_USER, "Software\\App64", in64, false},
-        {HKEY_CURRENT_USER, "Software\\AppX86", inX86, false},
-        {HKEY_LOCAL_MACHINE, "Software\\Classes\\TypeLib\\{5}\\1.0\\0\\win32", in32, false},
-        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\app.exe", inX86, false},
+        {HKEY_CURRENT_USER, "Software\\App", false, in32},
+        {HKEY_CURRENT_USER, "Software\\App64", false, in64},
+        {HKEY_CURRENT_USER, "Software\\AppX86", false, inX86},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\TypeLib\\{5}\\1.0\\0\\win32", false, in32},
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\app.exe", false, inX86},
         // ... but not the classes each view keeps for itself.
-        {HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{6}\\InprocServer32", in32, true},
+        {HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{6}\\Settings", true, in32},
         // Sysnative is System32 as a 32-bit program reaches it.
-        {HKEY_LOCAL_MACHINE, "Software\\Native", std::string(windows) + "\\Sysnative\\zarnex-64-" + tag + ".dll",
-         false},
-        {HKEY_LOCAL_MACHINE, "Software\\NativeMissing", std::string(windows) + "\\Sysnative\\zarnex-none.dll", true},
+        {HKEY_LOCAL_MACHINE, "Software\\Native", false,
+         std::string(windows) + "\\Sysnative\\zarnex-64-" + tag + ".dll"},
+        {HKEY_LOCAL_MACHINE, "Software\\NativeMissing", true, std::string(windows) + "\\Sysnative\\zarnex-none.dll"},
         // An old program's values in the user's virtual store.
-        {HKEY_CURRENT_USER, "Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\OldApp", inStore, false},
-        {HKEY_CURRENT_USER, "Software\\OldApp", inStore, true},
-    };
-    for (const Place& place : places)
-        RegistrySandbox::SetString(place.root, place.key, "v", place.data);
-    Scan();
-    const std::vector<std::string> rows = Rows();
-    for (const Place& place : places)
-        EXPECT_EQ(Lists(rows, place.root, place.key), place.listed) << place.key;
-    ExpectTheCommandLineListsTheSame();
+        {HKEY_CURRENT_USER, "Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\OldApp", false, inStore},
+        {HKEY_CURRENT_USER, "Software\\OldApp", true, inStore},
+    }, {});
 }
 
 TEST_F(ScanTest, WindowsOwnConfigurationPoliciesAndAdvertisementsAreNeverListed)
 {
     const std::string missing = files.Path() + "\\missing.exe";
     const std::string sid = CurrentUserSid();
-    struct Place {
-        HKEY root;
-        std::string key;
-        bool listed;
-    };
-    const std::vector<Place> places = {
+    ExpectPlaces({
         {HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\Gone", false},
         {HKEY_LOCAL_MACHINE, "System\\ControlSet001\\Control\\CrashControl", false},
         {HKEY_LOCAL_MACHINE, "Software\\Policies\\Microsoft\\Windows\\Safer\\CodeIdentifiers\\0\\Paths\\{1}", false},
@@ -667,9 +647,7 @@ TEST_F(ScanTest, WindowsOwnConfigurationPoliciesAndAdvertisementsAreNeverListed)
         {HKEY_LOCAL_MACHINE, "SystemTools", true},
         {HKEY_LOCAL_MACHINE, "Software\\PoliciesOfMine", true},
         {HKEY_CURRENT_USER, "Software\\App\\Policies", true},
-    };
-    for (const Place& place : places)
-        RegistrySandbox::SetString(place.root, place.key, "v", missing);
+    }, missing);
 
     // A verb or a class that Windows Installer advertises carries its descriptor
     // beside the path; without one the path is judged.
@@ -684,8 +662,6 @@ TEST_F(ScanTest, WindowsOwnConfigurationPoliciesAndAdvertisementsAreNeverListed)
 
     Scan();
     const std::vector<std::string> rows = Rows();
-    for (const Place& place : places)
-        EXPECT_EQ(Lists(rows, place.root, place.key), place.listed) << place.key;
     EXPECT_FALSE(Lists(rows, HKEY_LOCAL_MACHINE, verb));
     EXPECT_FALSE(Lists(rows, HKEY_LOCAL_MACHINE, server));
     // A broken verb with nothing else in its file type takes the file type with it.

@@ -31,7 +31,14 @@ protected:
     };
     frmMain window;
 
-    void SetUp() override { ASSERT_TRUE(window.Create(SW_HIDE)); }
+    void SetUp() override
+    {
+        // The window of an earlier test in this process posted WM_QUIT as it closed;
+        // left in the queue, it would end every wait for a message in this one.
+        MSG quit;
+        ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        ASSERT_TRUE(window.Create(SW_HIDE));
+    }
 
     // What a click on the control sends to the window.
     void Click(int id);
