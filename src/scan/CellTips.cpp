@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace zarnex {
 
 namespace {
@@ -30,7 +32,7 @@ void CellTips::Attach(HWND list, CellText text)
     // One tool, the whole list; its text is asked for each time it shows.
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_SUBCLASS;
+    tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT; // the tip lies over the pointer
     tool.hwnd = list;
     tool.uId = 1;
     tool.lpszText = LPSTR_TEXTCALLBACKW;
@@ -76,6 +78,26 @@ void CellTips::PointerAt(POINT client)
     ::SendMessageW(tip_.get(), TTM_POP, 0, 0);
 }
 
+bool CellTips::PlaceOverCell() const
+{
+    // As the list view's own label tips do: the whole text lies over the cut one.
+    RECT text{};
+    if (row_ < 0 || !ListView_GetSubItemRect(list_, row_, column_, LVIR_LABEL, &text))
+        return false;
+    text.left += kCellPadding / 2;
+    ::MapWindowPoints(list_, nullptr, reinterpret_cast<POINT*>(&text), 2);
+    ::SendMessageW(tip_.get(), TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&text));
+    // A tip that would run off the screen moves left until it fits.
+    RECT tip{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetWindowRect(tip_.get(), &tip);
+    if (::GetMonitorInfoW(::MonitorFromWindow(list_, MONITOR_DEFAULTTONEAREST), &monitor))
+        text.left = std::max(std::min(text.left, monitor.rcWork.right - (tip.right - tip.left)), monitor.rcWork.left);
+    return ::SetWindowPos(tip_.get(), nullptr, text.left, text.top, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
 LRESULT CALLBACK CellTips::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
     noexcept
 {
@@ -96,10 +118,14 @@ LRESULT CALLBACK CellTips::ListProc(HWND list, UINT message, WPARAM wParam, LPAR
         }
         case WM_NOTIFY: {
             auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
-            if (info.hdr.hwndFrom == tips.tip_.get() && info.hdr.code == TTN_GETDISPINFOW) {
+            if (info.hdr.hwndFrom != tips.tip_.get())
+                break;
+            if (info.hdr.code == TTN_GETDISPINFOW) {
                 info.lpszText = tips.shown_.data();
                 return 0;
             }
+            if (info.hdr.code == TTN_SHOW)
+                return tips.PlaceOverCell() ? TRUE : FALSE;
             break;
         }
         case WM_NCDESTROY:

@@ -35,6 +35,7 @@ private:
     static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self) noexcept;
     void PointerAt(POINT client);
+    bool PlaceOverCell() const;
 
     HWND list_ = nullptr;
     UniqueWindow tip_;

@@ -47,7 +47,7 @@ struct Part {
 const Part kParts[] = {
     {kPicture, "STATIC", SS_BITMAP | SS_CENTERIMAGE, 120, 120, 735, 735},
     {kCloseMark, "STATIC", SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY, 6480, 0, 315, 315},
-    {kLabel0, "STATIC", SS_LEFT, 960, 120, 1700, 285},
+    {kLabel0, "STATIC", SS_LEFT, 960, 120, 1700, 585}, // two lines, as a translation may need
     {kLabel1, "STATIC", SS_LEFT, 960, 720, 1150, 645},
     {kLabel2, "STATIC", SS_LEFT, 960, 1440, 1150, 645},
     {kLabel3, "STATIC", SS_LEFT, 960, 2160, 1150, 645},

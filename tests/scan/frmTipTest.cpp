@@ -1,6 +1,8 @@
 // The entry popup, opened and closed as the main window does it.
 
 #include "scan/frmTip.h"
+#include "app/ProgramInfo.h"
+#include "win/UniqueHandle.h"
 #include "support/MainWindowFixture.h"
 #include "win/MessagePump.h"
 #include "win/Twips.h"
@@ -138,6 +140,50 @@ TEST_F(frmTipTest, ASecondRightClickReplacesThePopup)
          w = ::FindWindowExA(nullptr, w, "ZarnexTip", nullptr))
         ++popups;
     EXPECT_EQ(popups, 1);
+}
+
+// Each label's text, in every language shipped, within its box at 96 and 144 dpi (the
+// box and the font scaled as the popup scales them): a label that wraps to more lines
+// than its box holds loses the last ones.
+TEST_F(frmTipTest, EveryLabelFitsInEveryShippedLanguage)
+{
+    const std::string folder = ProgramFolder() + "\\Language\\";
+    WIN32_FIND_DATAA found;
+    const UniqueFindHandle search(::FindFirstFileA((folder + "*.lng").c_str(), &found));
+    ASSERT_TRUE(search);
+    const UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+    do {
+        SCOPED_TRACE(found.cFileName);
+        frmTip tip;
+        ASSERT_TRUE(tip.Open(window.Handle(), POINT{0, 0}, TipEntry{"HKEY_CURRENT_USER", "Software", "v", "d", "r"},
+                             folder + found.cFileName));
+        int labels = 0;
+        for (HWND child = ::FindWindowExA(tip.Handle(), nullptr, "STATIC", nullptr); child;
+             child = ::FindWindowExA(tip.Handle(), child, "STATIC", nullptr)) {
+            const std::wstring text = Widen(WindowText(child));
+            if (text.empty())
+                continue; // a picture
+            ++labels;
+            LOGFONTW design{};
+            ::GetObjectW(reinterpret_cast<HGDIOBJ>(::SendMessageW(child, WM_GETFONT, 0, 0)), sizeof design, &design);
+            RECT box96{};
+            ::GetClientRect(child, &box96);
+            for (const int dpi : {96, 144}) {
+                SCOPED_TRACE(dpi);
+                LOGFONTW scaled = design;
+                scaled.lfHeight = ::MulDiv(design.lfHeight, dpi, 96);
+                const UniqueGdiObject font(::CreateFontIndirectW(&scaled));
+                const RECT box{0, 0, ::MulDiv(box96.right, dpi, 96), ::MulDiv(box96.bottom, dpi, 96)};
+                RECT needed = box;
+                const HGDIOBJ old = ::SelectObject(dc.get(), font.get());
+                ::DrawTextW(dc.get(), text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+                ::SelectObject(dc.get(), old);
+                EXPECT_LE(needed.bottom, box.bottom) << Narrow(text);
+                EXPECT_LE(needed.right, box.right) << Narrow(text);
+            }
+        }
+        EXPECT_EQ(labels, 6); // five labels and the link
+    } while (::FindNextFileA(search.get(), &found));
 }
 
 } // namespace

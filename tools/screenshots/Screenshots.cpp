@@ -130,39 +130,70 @@ void Key(WORD key)
     ::SendInput(2, in, sizeof(INPUT));
 }
 
+// The message box Zarnex shows over its window, once it is up.
+HWND WaitForMessageBox(HWND window, DWORD milliseconds)
+{
+    const DWORD start = ::GetTickCount();
+    do {
+        for (HWND box = ::FindWindowA("#32770", nullptr); box; box = ::FindWindowExA(nullptr, box, "#32770", nullptr))
+            if (::GetWindow(box, GW_OWNER) == window && ::IsWindowVisible(box))
+                return box;
+        Settle(100);
+    } while (::GetTickCount() - start < milliseconds);
+    return nullptr;
+}
+
+bool IsTicked(HWND list, int row)
+{
+    return (::SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK) >> 12) == 2;
+}
+
 // The results panel with the rows a scan found: some ticked, one selected with its
 // reason in the status bar; then the popup of an entry; then the tip of a cut-off cell.
 void ShootRows(HWND window, const std::string& folder, const std::string& size)
 {
     Click(window, ControlId::kCmdClean + 0); // a scan
-    Settle(6000);
-    Key(VK_RETURN); // the end-of-scan message
-    Settle(500);
-    ::SetForegroundWindow(window);
-    Settle(300);
+    if (const HWND box = WaitForMessageBox(window, 30000)) { // the end-of-scan message
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        Settle(500);
+    }
     const HWND list = ::GetDlgItem(::GetDlgItem(window, ControlId::kXpf + 0), ControlId::kCList);
     if (!list)
         return;
-    // Ticks by the keyboard: the first and the third row.
+    // Ticks by the keyboard: the first and the third row. Input goes where the
+    // desktop's focus is, which may take a moment to come: tried again until it took.
     const RECT first = RemoteRect(list, LVM_GETITEMRECT, 0, LVIR_LABEL);
-    MouseClick(POINT{first.left + 20, (first.top + first.bottom) / 2}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-    Settle(300);
-    Key(VK_HOME);
-    Key(VK_SPACE);
-    Key(VK_DOWN);
-    Key(VK_DOWN);
-    Key(VK_SPACE);
-    Key(VK_UP);
-    Settle(500);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(ControlId::kCmdClean + 6, BN_CLICKED), 0); // Unselect All
+        ::SetForegroundWindow(window);
+        Settle(300);
+        MouseClick(POINT{first.left + 20, (first.top + first.bottom) / 2}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+        Settle(300);
+        Key(VK_HOME);
+        Key(VK_SPACE);
+        Key(VK_DOWN);
+        Key(VK_DOWN);
+        Key(VK_SPACE);
+        Key(VK_UP);
+        Settle(500);
+        if (IsTicked(list, 0) && !IsTicked(list, 1) && IsTicked(list, 2) &&
+            ::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 1)
+            break;
+    }
     Save(window, folder + "\\" + size + "-results-rows.bmp");
 
     // The popup of the selected entry, grown to its size.
     const RECT second = RemoteRect(list, LVM_GETITEMRECT, 1, LVIR_LABEL);
-    MouseClick(POINT{second.left + 20, (second.top + second.bottom) / 2}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    Settle(1500);
+    HWND tip = nullptr;
+    for (int attempt = 0; attempt < 5 && !tip; ++attempt) {
+        MouseClick(POINT{second.left + 20, (second.top + second.bottom) / 2}, MOUSEEVENTF_RIGHTDOWN,
+                   MOUSEEVENTF_RIGHTUP);
+        Settle(1500);
+        tip = ::FindWindowA("ZarnexTip", nullptr);
+    }
     RECT all{};
     ::GetWindowRect(window, &all);
-    if (const HWND tip = ::FindWindowA("ZarnexTip", nullptr)) {
+    if (tip) {
         RECT popup{};
         ::GetWindowRect(tip, &popup);
         ::UnionRect(&all, &all, &popup);
