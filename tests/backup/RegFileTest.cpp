@@ -5,6 +5,7 @@
 #include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
 #include "registry/EntrySnapshot.h"
+#include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 #include "win/Text.h"
 
@@ -17,6 +18,7 @@ namespace zarnex {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using test::Utf16Bytes;
 
 class RegFileTest : public ::testing::Test {
 protected:
@@ -37,18 +39,6 @@ protected:
                   ERROR_SUCCESS);
         ::RegCloseKey(key);
     }
-
-    static Bytes Utf16(const std::wstring& text, bool terminated = true)
-    {
-        Bytes bytes;
-        for (const wchar_t c : text) {
-            bytes.push_back(static_cast<unsigned char>(c & 0xFF));
-            bytes.push_back(static_cast<unsigned char>(c >> 8));
-        }
-        if (terminated)
-            bytes.insert(bytes.end(), {0, 0});
-        return bytes;
-    }
 };
 
 TEST_F(RegFileTest, EveryValueTypeComesBackByteForByte)
@@ -58,8 +48,8 @@ TEST_F(RegFileTest, EveryValueTypeComesBackByteForByte)
     Bytes big(5000);
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<unsigned char>(i * 7);
-    Bytes multi = Utf16(L"a");
-    for (const unsigned char b : Utf16(L"b\"c\\d"))
+    Bytes multi = Utf16Bytes(L"a");
+    for (const unsigned char b : Utf16Bytes(L"b\"c\\d"))
         multi.push_back(b);
     multi.insert(multi.end(), {0, 0});
 
@@ -69,13 +59,13 @@ TEST_F(RegFileTest, EveryValueTypeComesBackByteForByte)
         Bytes data;
     };
     const std::vector<Case> cases = {
-        {L"", REG_SZ, Utf16(L"default")},
-        {L"quotes \"and\" back\\slashes", REG_SZ, Utf16(L"C:\\Program Files\\\"x\".txt")},
-        {L"\x0395\x03BB\x03BB\x03B7\x03BD\x03B9\x03BA\x03AC", REG_SZ, Utf16(L"\x540D\x524D \x0444\x0430\x0439\x043B")},
-        {L"empty", REG_SZ, Utf16(L"")},
-        {L"unterminated", REG_SZ, Utf16(L"abc", false)},
-        {L"two lines", REG_SZ, Utf16(L"a\r\nb")},
-        {L"expand", REG_EXPAND_SZ, Utf16(L"%SystemRoot%\\x.dll")},
+        {L"", REG_SZ, Utf16Bytes(L"default")},
+        {L"quotes \"and\" back\\slashes", REG_SZ, Utf16Bytes(L"C:\\Program Files\\\"x\".txt")},
+        {L"\x0395\x03BB\x03BB\x03B7\x03BD\x03B9\x03BA\x03AC", REG_SZ, Utf16Bytes(L"\x540D\x524D \x0444\x0430\x0439\x043B")},
+        {L"empty", REG_SZ, Utf16Bytes(L"")},
+        {L"unterminated", REG_SZ, Utf16Bytes(L"abc", false)},
+        {L"two lines", REG_SZ, Utf16Bytes(L"a\r\nb")},
+        {L"expand", REG_EXPAND_SZ, Utf16Bytes(L"%SystemRoot%\\x.dll")},
         {L"multi", REG_MULTI_SZ, multi},
         {L"binary", REG_BINARY, {0x00, 0x01, 0xFE, 0xFF}},
         {L"binary empty", REG_BINARY, {}},
@@ -84,11 +74,11 @@ TEST_F(RegFileTest, EveryValueTypeComesBackByteForByte)
         {L"none", REG_NONE, {9, 8, 7}},
         {L"none empty", REG_NONE, {}},
         {L"big", REG_BINARY, big},
-        {L"big string", REG_SZ, Utf16(std::wstring(2500, L'x'))},
+        {L"big string", REG_SZ, Utf16Bytes(std::wstring(2500, L'x'))},
     };
     for (const auto& c : cases)
         Set(key, c.name, c.type, c.data);
-    Set(emptyKey, L"", REG_SZ, Utf16(L""));
+    Set(emptyKey, L"", REG_SZ, Utf16Bytes(L""));
     Set(emptyKey, L"progid", REG_NONE, {});
 
     std::vector<EntrySnapshot> before;
@@ -123,7 +113,7 @@ TEST_F(RegFileTest, TheTextIsTheEditorsFormat)
         {L"HKEY_CLASSES_ROOT\\.abc", true, {}, {}},
         {L"HKEY_LOCAL_MACHINE\\Software\\A",
          false,
-         {{L"name \"q\"", REG_SZ, Utf16(L"C:\\x.txt")}},
+         {{L"name \"q\"", REG_SZ, Utf16Bytes(L"C:\\x.txt")}},
          {}},
         {L"HKEY_LOCAL_MACHINE\\Software\\A", false, {{L"", REG_DWORD, {1, 0, 0, 0}}}, {}},
         {L"HKEY_LOCAL_MACHINE\\Software\\A", false, {{L"e", REG_EXPAND_SZ, {0x41, 0, 0, 0}}}, {}},
@@ -146,17 +136,17 @@ TEST_F(RegFileTest, TheParserReadsBackWhatTheWriterWrote)
     const std::vector<EntrySnapshot> entries = {
         {L"HKEY_CURRENT_USER\\Software\\A b\\\x0416[x]",
          true,
-         {{L"", REG_SZ, Utf16(L"default")},
-          {L"q\"uo\\te", REG_SZ, Utf16(L"\"C:\\x.exe\" /s")},
-          {L"unterminated", REG_SZ, Utf16(L"abc", false)},
-          {L"two lines", REG_SZ, Utf16(L"a\r\nb")},
+         {{L"", REG_SZ, Utf16Bytes(L"default")},
+          {L"q\"uo\\te", REG_SZ, Utf16Bytes(L"\"C:\\x.exe\" /s")},
+          {L"unterminated", REG_SZ, Utf16Bytes(L"abc", false)},
+          {L"two lines", REG_SZ, Utf16Bytes(L"a\r\nb")},
           {L"dword", REG_DWORD, {1, 2, 3, 4}},
           {L"short dword", REG_DWORD, {1, 2}},
           {L"big", REG_BINARY, big},
           {L"none", REG_NONE, {}},
           {L"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}}},
-         {{L"HKEY_CURRENT_USER\\Software\\A b\\\x0416[x]\\Sub", true, {{L"v", REG_EXPAND_SZ, Utf16(L"%x%")}}, {}}}},
-        {L"HKEY_LOCAL_MACHINE\\Software\\B", false, {{L"m", REG_MULTI_SZ, Utf16(std::wstring(L"a\0b\0", 4))}}, {}},
+         {{L"HKEY_CURRENT_USER\\Software\\A b\\\x0416[x]\\Sub", true, {{L"v", REG_EXPAND_SZ, Utf16Bytes(L"%x%")}}, {}}}},
+        {L"HKEY_LOCAL_MACHINE\\Software\\B", false, {{L"m", REG_MULTI_SZ, Utf16Bytes(std::wstring(L"a\0b\0", 4))}}, {}},
     };
     const auto sections = ParseRegFileText(RegFileText(entries));
     ASSERT_TRUE(sections.has_value());
@@ -166,7 +156,7 @@ TEST_F(RegFileTest, TheParserReadsBackWhatTheWriterWrote)
     // A name the text form cannot carry does not read back as itself: the proof of an
     // undo file catches it before anything is removed.
     const std::vector<EntrySnapshot> broken = {
-        {L"HKEY_CURRENT_USER\\Software\\C", false, {{L"line\nbreak", REG_SZ, Utf16(L"x")}}, {}}};
+        {L"HKEY_CURRENT_USER\\Software\\C", false, {{L"line\nbreak", REG_SZ, Utf16Bytes(L"x")}}, {}}};
     const auto reread = ParseRegFileText(RegFileText(broken));
     EXPECT_TRUE(!reread || *reread != RegFileSections(broken));
     EXPECT_FALSE(ParseRegFileText(L"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n").has_value());

@@ -12,6 +12,7 @@ namespace zarnex {
 namespace {
 
 using test::RegistrySandbox;
+using test::Utf16Bytes;
 using Bytes = std::vector<unsigned char>;
 
 // Every event, as one line of text, in the order it arrived.
@@ -223,16 +224,6 @@ protected:
                 found.push_back(e.substr(e.find('|') + 1, e.rfind('|') - e.find('|') - 1));
         return found;
     }
-    static Bytes Utf16(std::wstring_view text)
-    {
-        Bytes bytes;
-        for (const wchar_t c : text) {
-            bytes.push_back(static_cast<unsigned char>(c & 0xFF));
-            bytes.push_back(static_cast<unsigned char>(c >> 8));
-        }
-        bytes.insert(bytes.end(), {0, 0});
-        return bytes;
-    }
 };
 
 TEST_F(HostileRegistryTest, LinksThatLeadBackIntoTheWalkAreNotFollowed)
@@ -282,9 +273,9 @@ TEST_F(HostileRegistryTest, NamesThatCannotBeShownExactlyAreWalkedCountedAndNeve
     // Values with such names, and one whose data holds a lone surrogate; a plain one after them.
     const std::wstring_view badNames[] = {std::wstring_view(L"v\0w", 3), L"line\r\nbreak", L"tab\there", L"\xDC00"};
     for (const std::wstring_view name : badNames)
-        RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", name, REG_SZ, Utf16(L"C:\\bad.txt"));
-    RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", L"data", REG_SZ, Utf16(L"C:\\\xD800.txt"));
-    RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", L"v", REG_SZ, Utf16(L"C:\\v.txt"));
+        RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", name, REG_SZ, Utf16Bytes(L"C:\\bad.txt"));
+    RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", L"data", REG_SZ, Utf16Bytes(L"C:\\\xD800.txt"));
+    RegistrySandbox::SetNativeValue(HKEY_LOCAL_MACHINE, "T", L"v", REG_SZ, Utf16Bytes(L"C:\\v.txt"));
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Z", "after", "C:\\after.txt");
 
     ScanForDrivePaths();

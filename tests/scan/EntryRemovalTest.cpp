@@ -12,6 +12,7 @@ namespace zarnex {
 namespace {
 
 using test::RegistrySandbox;
+using test::Utf16Bytes;
 
 constexpr char kKey[] = "Software\\Cases";
 
@@ -231,17 +232,6 @@ protected:
     HostileRemovalTest() { ::RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str()); }
     ~HostileRemovalTest() override { ::RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str()); }
 
-    static std::vector<unsigned char> Utf16(std::wstring_view text, bool terminated)
-    {
-        std::vector<unsigned char> bytes;
-        for (const wchar_t c : text) {
-            bytes.push_back(static_cast<unsigned char>(c & 0xFF));
-            bytes.push_back(static_cast<unsigned char>(c >> 8));
-        }
-        if (terminated)
-            bytes.insert(bytes.end(), {0, 0});
-        return bytes;
-    }
     // Through the native API: the documented one adds a NUL to a string stored without.
     static void Set(const std::string& path, const std::string& name, DWORD type,
                     const std::vector<unsigned char>& data)
@@ -263,14 +253,14 @@ TEST_F(HostileRemovalTest, WhatTheTextFormCannotCarryIsSavedAsBytesAndComesBackE
         DWORD type;
         std::vector<unsigned char> data;
     };
-    std::vector<unsigned char> odd = Utf16(missing, true);
+    std::vector<unsigned char> odd = Utf16Bytes(missing, true);
     odd.push_back(0x41);
     const std::vector<Planted> planted = {
-        {base, "unterminated", REG_SZ, Utf16(missing, false)},
+        {base, "unterminated", REG_SZ, Utf16Bytes(missing, false)},
         {base, "odd length", REG_SZ, odd},
-        {base, "two strings", REG_MULTI_SZ, Utf16(missing + std::wstring(1, L'\0') + L"C:\\zarnex-none\\b.dll", true)},
-        {base, "quotes \"and\" \\ back", REG_EXPAND_SZ, Utf16(missing, true)},
-        {deep, "deep", REG_SZ, Utf16(missing, true)},
+        {base, "two strings", REG_MULTI_SZ, Utf16Bytes(missing + std::wstring(1, L'\0') + L"C:\\zarnex-none\\b.dll", true)},
+        {base, "quotes \"and\" \\ back", REG_EXPAND_SZ, Utf16Bytes(missing, true)},
+        {deep, "deep", REG_SZ, Utf16Bytes(missing, true)},
     };
     std::vector<ResultRow> rows;
     for (const Planted& p : planted) {

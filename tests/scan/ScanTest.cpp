@@ -16,6 +16,7 @@ namespace zarnex {
 namespace {
 
 using test::RegistrySandbox;
+using test::Utf16Bytes;
 
 constexpr char kCases[] = "Software\\Cases";
 
@@ -448,23 +449,14 @@ TEST_F(ScanTest, ListsEmptyExtensionKeysFirstThenValuesInTheOrderFound)
 
 TEST_F(ScanTest, AnExtensionKeyIsEmptyOnlyWhenNoValueInItHoldsText)
 {
-    const auto text = [](std::wstring_view chars) {
-        std::vector<unsigned char> bytes;
-        for (const wchar_t c : chars) {
-            bytes.push_back(static_cast<unsigned char>(c & 0xFF));
-            bytes.push_back(static_cast<unsigned char>(c >> 8));
-        }
-        bytes.insert(bytes.end(), {0, 0});
-        return bytes;
-    };
     // Text under names of any length or script, and in a list's second string.
-    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".long", std::wstring(300, L'n'), REG_SZ, text(L"x"));
-    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".cyrillic", std::wstring(130, L'\x0416'), REG_SZ, text(L"x"));
-    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".surrogate", L"\xD800", REG_SZ, text(L"x"));
-    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".list", L"v", REG_MULTI_SZ, text(std::wstring(L"\0x\0", 3)));
-    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".big", L"v", REG_SZ, text(std::wstring(3000, L'b')));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".long", std::wstring(300, L'n'), REG_SZ, Utf16Bytes(L"x"));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".cyrillic", std::wstring(130, L'\x0416'), REG_SZ, Utf16Bytes(L"x"));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".surrogate", L"\xD800", REG_SZ, Utf16Bytes(L"x"));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".list", L"v", REG_MULTI_SZ, Utf16Bytes(std::wstring(L"\0x\0", 3)));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".big", L"v", REG_SZ, Utf16Bytes(std::wstring(3000, L'b')));
     // Nothing but empty strings and a type that carries no text.
-    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".empty", std::wstring(300, L'e'), REG_SZ, text(L""));
+    RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".empty", std::wstring(300, L'e'), REG_SZ, Utf16Bytes(L""));
     RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".empty", L"none", REG_NONE, {});
     Scan();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"HKEY_CLASSES_ROOT|.empty|N/A|N/A"}));

@@ -14,6 +14,20 @@
 
 namespace zarnex::test {
 
+// A text as the registry stores string data: UTF-16 little-endian, with its
+// terminating NUL unless asked not to (what only the native API can store).
+[[nodiscard]] inline std::vector<unsigned char> Utf16Bytes(std::wstring_view text, bool terminated = true)
+{
+    std::vector<unsigned char> bytes;
+    for (const wchar_t c : text) {
+        bytes.push_back(static_cast<unsigned char>(c & 0xFF));
+        bytes.push_back(static_cast<unsigned char>(c >> 8));
+    }
+    if (terminated)
+        bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+}
+
 class RegistrySandbox {
 public:
     RegistrySandbox();
