@@ -180,12 +180,9 @@ TEST_F(ResultsListTest, AHeadingSortsTheRowsAndTicksStayWithThem)
 
     const auto clickHeading = [&](int column) {
         NMLISTVIEW click{};
-        click.hdr.hwndFrom = List();
-        click.hdr.idFrom = Id::kCList;
-        click.hdr.code = LVN_COLUMNCLICK;
         click.iItem = -1;
         click.iSubItem = column;
-        ::SendMessageA(window.Handle(), WM_NOTIFY, Id::kCList, reinterpret_cast<LPARAM>(&click));
+        NotifyFromList(click, LVN_COLUMNCLICK);
     };
     const auto arrow = [&](int column) {
         HDITEMW item{};
@@ -222,11 +219,8 @@ TEST_F(ResultsListTest, SpaceTicksAndUnticksTheSelectedRow)
     Select(1);
     const auto press = [&](WORD key) {
         NMLVKEYDOWN down{};
-        down.hdr.hwndFrom = List();
-        down.hdr.idFrom = Id::kCList;
-        down.hdr.code = LVN_KEYDOWN;
         down.wVKey = key;
-        ::SendMessageA(window.Handle(), WM_NOTIFY, Id::kCList, reinterpret_cast<LPARAM>(&down));
+        NotifyFromList(down, LVN_KEYDOWN);
     };
     press(VK_SPACE);
     EXPECT_FALSE(window.Results().Row(0).Ticked);
@@ -265,11 +259,8 @@ TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnori
     Select(0);
     // The popup's link asks the window to ignore the selected entry.
     NMITEMACTIVATE click{};
-    click.hdr.hwndFrom = List();
-    click.hdr.idFrom = Id::kCList;
-    click.hdr.code = NM_RCLICK;
     click.iItem = 0;
-    ::SendMessageA(window.Handle(), WM_NOTIFY, Id::kCList, reinterpret_cast<LPARAM>(&click));
+    NotifyFromList(click, NM_RCLICK);
     ASSERT_NE(window.Tip(), nullptr);
     const HWND link = ::GetDlgItem(window.Tip()->Handle(), frmTip::kIgnoreLinkId);
     ASSERT_NE(link, nullptr);

@@ -35,11 +35,8 @@ protected:
     void Release(UINT code)
     {
         NMITEMACTIVATE click{};
-        click.hdr.hwndFrom = window.Control(ControlId::kCList);
-        click.hdr.idFrom = ControlId::kCList;
-        click.hdr.code = code;
         click.iItem = -1;
-        ::SendMessageA(window.Handle(), WM_NOTIFY, ControlId::kCList, reinterpret_cast<LPARAM>(&click));
+        NotifyFromList(click, code);
     }
 
     HWND Tip() const { return window.Tip() ? window.Tip()->Handle() : nullptr; }

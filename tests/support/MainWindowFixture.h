@@ -45,6 +45,15 @@ protected:
     // The same click, handled once the window next looks at its queue (as during a scan).
     void ClickLater(int id);
     void ClickCommand(int index) { Click(ControlId::kCmdClean + index); }
+    // What the results list sends its window: the notification, its header filled in.
+    template <typename Notification>
+    void NotifyFromList(Notification& notification, UINT code)
+    {
+        notification.hdr.hwndFrom = window.Control(ControlId::kCList);
+        notification.hdr.idFrom = ControlId::kCList;
+        notification.hdr.code = code;
+        ::SendMessageA(window.Handle(), WM_NOTIFY, ControlId::kCList, reinterpret_cast<LPARAM>(&notification));
+    }
 
     [[nodiscard]] std::string Text(int id) const { return WindowText(window.Control(id)); }
     // Every row as its four shown columns joined by "|".
