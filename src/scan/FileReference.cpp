@@ -158,15 +158,41 @@ bool IsFilePath(std::string_view path) noexcept
     const std::string_view extension = name.substr(dot + 1);
     if (extension.empty() || extension.size() > 4)
         return false;
-    for (const char c : extension)
+    bool letter = false;
+    for (const char c : extension) {
         if (!IsAsciiLetter(c) && !IsAsciiDigit(c))
             return false;
-    return true;
+        letter = letter || IsAsciiLetter(c);
+    }
+    // "Python 3.11", "App\2.0": a version's digits make a folder's name.
+    return letter;
 }
+
+namespace {
+
+// Switches before a quoted or drive path ("/R "C:\App\add.xll"", "-p C:\App\x.exe"):
+// the text from the path on; the text itself when there are none.
+std::string_view AfterLeadingSwitches(std::string_view text) noexcept
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == '/' || text[at] == '-')) {
+        const size_t end = text.find_first_of(" \t", at);
+        if (end == std::string_view::npos)
+            return text;
+        at = text.find_first_not_of(" \t", end);
+        if (at == std::string_view::npos)
+            return text;
+    }
+    if (at == 0 || !(text[at] == '"' || DrivePathStartsAt(text, at)))
+        return text;
+    return text.substr(at);
+}
+
+} // namespace
 
 std::optional<FileReference> ReadFileReference(std::string_view text)
 {
-    text = Trimmed(text);
+    text = AfterLeadingSwitches(Trimmed(text));
     if (!text.empty() && text.front() == '@') // an indirect string: "@C:\App\app.dll,-101"
         text.remove_prefix(1);
     if (text.empty())

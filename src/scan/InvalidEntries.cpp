@@ -7,6 +7,7 @@
 #include "scan/KnownKeys.h"
 #include "scan/Leftovers.h"
 #include "scan/MissingFileRule.h"
+#include "scan/Places.h"
 #include "win/Text.h"
 
 #include <algorithm>
@@ -107,32 +108,38 @@ void SetUpScanSearch(cRegSearch& search)
     search.StoredKeysOnce(true);
     search.SearchFlags(cRegSearch::kValueNames | cRegSearch::kValueData | cRegSearch::kExpandableText |
                        cRegSearch::kAnyCharacter);
-    search.SearchString("\\:");
+    search.SearchString("\\:.");
 }
 
 bool IsSkippedByScan(const std::string& rootName, const std::string& keyPath) noexcept
 {
-    return IsNeverJudged(rootName, keyPath);
+    try {
+        return IsNeverJudgedTree(rootName, keyPath);
+    } catch (...) {
+        return false; // out of memory: walked and judged value by value
+    }
 }
 
 bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,
                         const std::string& valueText, PathLookup& lookup, std::string* missing)
 {
-    if (IsNeverJudged(rootName, keyPath))
+    const Reading reading = ReadingOf(rootName, keyPath, valueName);
+    if (NeverListed(reading))
         return false;
     const ValueScope scope = ScopeOf(rootName, keyPath);
-    const bool missingFile = KeepsFilesByName(keyPath)
-                                 ? NamesMissingFile(FileOfValueName(valueName), scope, lookup, missing)
-                                 : NamesMissingFile(valueText, scope, lookup, missing);
     // Asked of the registry, so only of what would be listed.
-    return missingFile && !IsInstallerAdvertisement(rootName, keyPath);
+    return ValueNamesMissingFile(reading, valueName, valueText, scope, lookup, missing) &&
+           !IsInstallerAdvertisement(rootName, keyPath);
 }
 
 std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
                                         const std::string& sValueN, const std::string& sValue, long lFound,
                                         PathLookup& lookup)
 {
-    if (lFound != (KeepsFilesByName(sKey) ? kValueNameMatched : kValueDataMatched))
+    // A value whose name and data both match is reported twice: only the report of
+    // what its place judges makes a row.
+    const Reading reading = ReadingOf(sRootKey, sKey, sValueN);
+    if (NeverListed(reading) || lFound != (reading == Reading::NameIsFile ? kValueNameMatched : kValueDataMatched))
         return std::nullopt;
     if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup))
         return std::nullopt;

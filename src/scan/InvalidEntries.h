@@ -24,16 +24,17 @@ namespace zarnex {
 [[nodiscard]] std::vector<ResultRow> FindEmptyExtensionRows();
 
 // Sets the search engine up for a scan: every stored key once, every value whose
-// data or name holds a backslash or a colon (every path does, "%SystemRoot%\..." and
-// "file:///C:/..." too), with expandable strings compared as the text they hold.
+// data or name holds a backslash, a colon or a dot (every path does, "%SystemRoot%\...",
+// "file:///C:/..." and a bare "arial.ttf" too), with expandable strings compared as
+// the text they hold.
 void SetUpScanSearch(cRegSearch& search);
 
 // True for the trees the scan leaves unwalked: those it never judges.
 [[nodiscard]] bool IsSkippedByScan(const std::string& rootName, const std::string& keyPath) noexcept;
 
-// True when the value names a missing file: its name, in the lists that keep files
-// by name, else its data as the scan renders it. The trees never judged, and the
-// keys Windows Installer advertises, are not. lookup remembers the paths seen
+// True when the value names a missing file, read as its place says (Places.h): its
+// name in the lists that keep files by name, else its data as the scan renders it.
+// The places never listed, and the keys Windows Installer advertises, are not. lookup remembers the paths seen
 // during one scan.
 [[nodiscard]] bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath,
                                       const std::string& valueName, const std::string& valueText,

@@ -17,37 +17,6 @@ struct KeyTree {
     std::string_view path;
 };
 
-constexpr std::array<KeyTree, 20> kNeverJudged = {{
-    // Windows' own configuration, owned by the service manager and the kernel:
-    // services and drivers, crash-dump and page-file settings, backup and snapshot
-    // rules, print monitors and ports, event-trace loggers. Their files are written
-    // later or lie where only Windows looks.
-    {"HKEY_LOCAL_MACHINE", "System"},
-    {"HKEY_CURRENT_CONFIG", ""},
-    // Group Policy, set by administrators: a path in a policy may name a file that
-    // must not exist (a rule that blocks a program).
-    {"HKEY_LOCAL_MACHINE", "Software\\Policies"},
-    {"HKEY_LOCAL_MACHINE", "Software\\Wow6432Node\\Policies"},
-    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Policies"},
-    {"HKEY_LOCAL_MACHINE", "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Policies"},
-    {"HKEY_CURRENT_USER", "Software\\Policies"},
-    {"HKEY_CURRENT_USER", "Software\\Microsoft\\Windows\\CurrentVersion\\Policies"},
-    {"HKEY_USERS", "*\\Software\\Policies"},
-    {"HKEY_USERS", "*\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies"},
-    // Windows Installer's bookkeeping (its products, components and patches). A
-    // product the Installer still holds is removed by uninstalling it; editing this
-    // data breaks its repair and uninstall.
-    {"HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Installer"},
-    {"HKEY_LOCAL_MACHINE", "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Installer"},
-    {"HKEY_LOCAL_MACHINE", "Software\\Classes\\Installer"},
-    {"HKEY_CLASSES_ROOT", "Installer"},
-    {"HKEY_CURRENT_USER", "Software\\Classes\\Installer"},
-    {"HKEY_CURRENT_USER", "Software\\Microsoft\\Installer"},
-    {"HKEY_USERS", "*\\Software\\Classes\\Installer"},
-    {"HKEY_USERS", "*\\Software\\Microsoft\\Installer"},
-    {"HKEY_USERS", "*_Classes\\Installer"},
-}};
-
 // Outside Wow6432Node, keys that 32-bit programs read too: a path there may be a
 // 32-bit program's. The user's software keys, the classes, and the parts of the
 // machine's software keys that both views share.
@@ -79,14 +48,6 @@ constexpr std::array<std::string_view, 3> kAdvertisedKeys = {"command", "InprocS
 
 // Where an old program's writes to HKEY_LOCAL_MACHINE go instead, in its user's classes.
 constexpr std::string_view kVirtualStore = "VirtualStore\\MACHINE";
-
-// The last components of the lists' key paths, under any root (also below Wow6432Node).
-constexpr std::array<std::string_view, 4> kFilesByName = {
-    "Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
-    "Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers",
-    "Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Compatibility Assistant\\Store",
-    "MuiCache",
-};
 
 constexpr std::array<std::string_view, 2> kMuiCacheProperties = {".FriendlyAppName", ".ApplicationCompany"};
 
@@ -136,20 +97,6 @@ bool IsInAnyTree(std::string_view rootName, std::string_view keyPath, const std:
 }
 
 } // namespace
-
-bool IsNeverJudged(std::string_view rootName, std::string_view keyPath) noexcept
-{
-    return IsInAnyTree(rootName, keyPath, kNeverJudged);
-}
-
-bool KeepsFilesByName(std::string_view keyPath) noexcept
-{
-    for (const std::string_view list : kFilesByName)
-        if (EndsWithNoCase(keyPath, list) &&
-            (keyPath.size() == list.size() || keyPath[keyPath.size() - list.size() - 1] == '\\'))
-            return true;
-    return false;
-}
 
 std::string FileOfValueName(std::string_view valueName)
 {

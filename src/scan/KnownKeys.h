@@ -10,16 +10,7 @@
 
 namespace zarnex {
 
-// The trees whose values are never judged, nor walked: Windows' own configuration
-// (HKEY_LOCAL_MACHINE\System), Group Policy, and Windows Installer's bookkeeping. See
-// the table in KnownKeys.cpp for why.
-[[nodiscard]] bool IsNeverJudged(std::string_view rootName, std::string_view keyPath) noexcept;
-
-// The lists where Windows keeps files by name: each value's name is a path (shared
-// DLLs, compatibility settings, the shell's cache of program names).
-[[nodiscard]] bool KeepsFilesByName(std::string_view keyPath) noexcept;
-
-// The path a value name in such a list stands for: the shell's cache adds the
+// The path a value name in a list kept by file name stands for (see Places.h): the shell's cache adds the
 // property to the path ("C:\App\app.exe.FriendlyAppName").
 [[nodiscard]] std::string FileOfValueName(std::string_view valueName);
 

@@ -8,6 +8,7 @@
 #include "scan/InvalidEntries.h"
 #include "scan/KnownKeys.h"
 #include "scan/MissingFileRule.h"
+#include "scan/Places.h"
 #include "win/Text.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ std::string_view LastComponent(std::string_view path)
 
 std::optional<Pattern> PatternOf(std::string_view rootName, std::string_view path)
 {
-    if (IsNeverJudged(rootName, path))
+    if (IsNeverJudgedTree(rootName, path))
         return std::nullopt;
     const std::optional<std::string_view> classes = ClassesPath(rootName, path);
     const std::vector<std::string_view> parts = Components(classes ? *classes : path);

@@ -3,6 +3,7 @@
 // program needs, and nothing exists there.
 
 #include "scan/PathLookup.h"
+#include "scan/Places.h"
 #include "scan/VariableExpansion.h"
 
 #include <string>
@@ -27,6 +28,14 @@ namespace zarnex {
 // When it does, the missing file it names (the first, for a list) goes to *missing.
 [[nodiscard]] bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup,
                                     std::string* missing = nullptr);
+
+// True when the value, read as its place says (Places.h), names a missing file: a
+// command line's program or the file its host runs, every file of a list, a needed
+// file (a bare name where its reader looks), the file a value's name is. Folders,
+// rules, policy and what Windows needs to start are never. The missing file goes to
+// *missing.
+[[nodiscard]] bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const std::string& text,
+                                         const ValueScope& scope, PathLookup& lookup, std::string* missing = nullptr);
 
 // True when any reading of the text may name a file that is there (an existing file,
 // in any view the reader has; a look-up the platform cannot answer; a variable whose

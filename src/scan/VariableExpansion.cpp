@@ -1,5 +1,6 @@
 #include "scan/VariableExpansion.h"
 
+#include "registry/RegKey.h"
 #include "win/Text.h"
 
 #include <windows.h>
@@ -10,15 +11,11 @@ namespace zarnex {
 
 namespace {
 
-// The same for every account on the machine.
+// The same for every account on the machine, besides those of the machine's
+// environment block (MachineBlockDefines).
 constexpr std::array<std::string_view, 12> kMachineVariables = {
     "SystemRoot",   "windir",  "SystemDrive", "ProgramFiles",       "ProgramFiles(x86)",       "ProgramW6432",
     "ProgramData", "PUBLIC", "ALLUSERSPROFILE", "CommonProgramFiles", "CommonProgramFiles(x86)", "CommonProgramW6432",
-};
-
-// The current user's profile.
-constexpr std::array<std::string_view, 7> kUserVariables = {
-    "USERPROFILE", "APPDATA", "LOCALAPPDATA", "TEMP", "TMP", "HOMEDRIVE", "HOMEPATH",
 };
 
 // What a 32-bit program reads for these.
@@ -63,12 +60,66 @@ size_t VariableNameLength(std::string_view text, size_t from) noexcept
 
 std::optional<std::string> EnvironmentValue(std::string_view name)
 {
-    const std::string key(name);
-    char value[MAX_PATH];
-    const DWORD length = ::GetEnvironmentVariableA(key.c_str(), value, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return std::nullopt;
-    return std::string(value, length);
+    const std::wstring key = Widen(name);
+    std::wstring value(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetEnvironmentVariableW(key.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0)
+            return std::nullopt;
+        if (length < value.size())
+            return Narrow(std::wstring_view(value.data(), length));
+        value.resize(length);
+    }
+}
+
+// The variables of the machine's environment block (what an administrator added to
+// the system variables) that mean the same for every account: a user's own block may
+// override one (TEMP, TMP), and then what a machine key's value means depends on who
+// reads it. Read once.
+bool MachineBlockDefines(std::string_view name)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> found;
+        const UniqueHKey key = OpenKey(HKEY_LOCAL_MACHINE,
+                                       "System\\CurrentControlSet\\Control\\Session Manager\\Environment", KEY_READ);
+        if (!key)
+            return found;
+        std::vector<wchar_t> valueName(16384);
+        std::vector<wchar_t> data(32768);
+        for (DWORD index = 0;; ++index) {
+            DWORD nameLength = static_cast<DWORD>(valueName.size());
+            DWORD type = REG_NONE;
+            DWORD bytes = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
+            const LONG answer = ::RegEnumValueW(key.get(), index, valueName.data(), &nameLength, nullptr, &type,
+                                                reinterpret_cast<BYTE*>(data.data()), &bytes);
+            if (answer == ERROR_NO_MORE_ITEMS)
+                break;
+            if (answer != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+                continue;
+            data[bytes / sizeof(wchar_t)] = L'\0';
+            wchar_t expanded[32768];
+            const DWORD length = ::ExpandEnvironmentStringsW(data.data(), expanded, 32768);
+            const std::string defined = Narrow(std::wstring_view(valueName.data(), nameLength));
+            const std::optional<std::string> value = EnvironmentValue(defined);
+            if (length > 0 && length <= 32768 && value &&
+                EqualIgnoringAsciiCase(*value, Narrow(std::wstring_view(expanded, length - 1))))
+                found.push_back(defined);
+        }
+        return found;
+    }();
+    for (const std::string& defined : names)
+        if (EqualIgnoringAsciiCase(name, defined))
+            return true;
+    return false;
+}
+
+// True when Windows expands the variable for a value in this scope the way this
+// process does: the machine's variables anywhere, and in the current user's own keys
+// whatever their environment defines (the user's variables, the profile's folders).
+// Another account's variables are not known here.
+bool IsKnownVariable(std::string_view name, const ValueScope& scope)
+{
+    return Among(name, kMachineVariables) || scope.CurrentUser || MachineBlockDefines(name);
 }
 
 // One expansion; wow64 reads the program folders as a 32-bit program does.
@@ -83,7 +134,7 @@ std::optional<std::string> Expand(std::string_view text, const ValueScope& scope
             continue;
         }
         std::string_view name = text.substr(i + 1, length);
-        if (!Among(name, kMachineVariables) && !(scope.CurrentUser && Among(name, kUserVariables)))
+        if (!IsKnownVariable(name, scope))
             return std::nullopt;
         if (wow64)
             for (const Wow64Variable& variable : kWow64Variables)

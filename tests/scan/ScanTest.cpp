@@ -263,7 +263,10 @@ TEST_F(ScanTest, AFileHandedToAHostProgramDecides)
         {"rundll32", "rundll32.exe " + dir + "\\missing.dll,Entry", true},
         {"rundll32, file there", "rundll32.exe " + dir + "\\existing.dll,Entry", false},
         {"rundll32 by its path, quoted", rundll32 + " \"" + dir + "\\missing.dll\",Entry", true},
-        {"rundll32, a system library", "rundll32 shell32.dll,Control_RunDLL " + dir + "\\missing.cpl", false},
+        // A file handed to a library after its entry point decides while the library is there.
+        {"rundll32, a system library", "rundll32 shell32.dll,Control_RunDLL " + dir + "\\missing.cpl", true},
+        {"rundll32, a system library's file there", "rundll32 shell32.dll,Control_RunDLL " + dir + "\\existing.dll", false},
+        {"rundll32, a library that is not there", "rundll32 " + dir + "\\gone.dll,Entry " + dir + "\\existing.dll", true},
         {"regsvr32", "regsvr32 /s " + dir + "\\missing.ocx", true},
         {"cmd", "cmd /c \"" + dir + "\\missing.bat\"", true},
         {"wscript", "wscript.exe //B " + dir + "\\missing.vbs", true},
@@ -635,10 +638,13 @@ TEST_F(ScanTest, WindowsOwnConfigurationPoliciesAndAdvertisementsAreNeverListed)
         {HKEY_CURRENT_USER, "Software\\Policies\\App", false},
         {HKEY_USERS, sid + "\\Software\\Policies\\App", false},
         {HKEY_USERS, "S-1-5-21-1-2-3-1001\\Software\\Policies\\App", false},
+        // A vendor's policies, at any depth.
+        {HKEY_CURRENT_USER, "Software\\App\\Policies", false},
+        {HKEY_LOCAL_MACHINE, "Software\\Vendor\\App\\Policies\\Deep\\Deeper", false},
         // Their neighbours are judged as usual.
         {HKEY_LOCAL_MACHINE, "SystemTools", true},
         {HKEY_LOCAL_MACHINE, "Software\\PoliciesOfMine", true},
-        {HKEY_CURRENT_USER, "Software\\App\\Policies", true},
+        {HKEY_CURRENT_USER, "Software\\App\\PolicyFiles", true},
     }, missing);
 
     // A verb or a class that Windows Installer advertises carries its descriptor
