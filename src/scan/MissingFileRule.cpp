@@ -706,7 +706,7 @@ bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const st
         });
     case Reading::HelpIndex: {
         // The name is the help file, the data the folder it lies in.
-        const std::string_view folder = Trim(text.substr(0, text.find('\0')), " \t\"");
+        const std::string_view folder = Trim(std::string_view(text).substr(0, text.find('\0')), " \t\"");
         if (folder.empty() || !IsBareName(valueName))
             return false;
         const std::string file = std::string(folder.substr(0, folder.find_last_not_of('\\') + 1)) + "\\" +

@@ -114,7 +114,6 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{1}\\InprocServer32", EntryKind::ComClass},
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\TypeLib\\{2}\\1.0\\0\\win64", EntryKind::TypeLibrary},
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\Icon.Doc\\DefaultIcon", EntryKind::Icon},
-        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\Help", EntryKind::HelpFile},
         {HKEY_CURRENT_USER, "AppEvents\\Schemes\\Apps\\.Default\\Notify\\.Current", EntryKind::Sound},
         {HKEY_LOCAL_MACHINE, "Software\\Vendor\\App", EntryKind::OtherValue},
     };
@@ -125,6 +124,8 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
                                files.WriteFile("viewer.exe"));
     RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                               files.Path() + "\\shared.dll", 1);
+    // WinHelp's index: a help file's name, and the folder it lies in.
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\Help", "app.hlp", files.Path());
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     ClickCommand(0);
 
@@ -139,7 +140,7 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
             }
         }
     }
-    EXPECT_EQ(kinds.size(), cases.size() + 2); // and a shared DLL, an empty extension
+    EXPECT_EQ(kinds.size(), cases.size() + 3); // and a shared DLL, a help file, an empty extension
 
     // Selecting a row, by mouse or keyboard, says why in the status bar.
     const HWND status = window.Control(Id::kStatusBar);

@@ -73,7 +73,10 @@ protected:
         std::vector<std::string> lines;
         RunCommandLine(
             CommandLineAction::Scan, files.Path(),
-            [&](const std::string& line) { lines.push_back(line.substr(0, line.rfind('\t'))); },
+            [&](const std::string& line) {
+                lines.push_back(line.substr(0, line.rfind('\t')));
+                std::replace(lines.back().begin(), lines.back().end(), '|', '\t'); // as the rows below
+            },
             [](const std::string&) {});
         std::vector<std::string> rows = Rows();
         for (std::string& row : rows)
@@ -275,6 +278,169 @@ TEST_F(ScanTest, AFileHandedToAHostProgramDecides)
         {"powershell, file there", "\"" + shell + "\" -File " + dir + "\\run.ps1", false},
         {"a host that is not there", dir + "\\gone\\rundll32.exe " + dir + "\\missing.dll,Entry", true},
     });
+}
+
+// A value planted at root\key under its own name, and whether a row covers it (its
+// own, or its key's or an ancestor's when the key goes whole).
+struct PlacedValue {
+    HKEY root;
+    std::string key;
+    std::string name;
+    std::string data;
+    bool listed;
+    DWORD type = REG_SZ;
+};
+
+class ReadingTest : public ScanTest {
+protected:
+    void ExpectReadings(const std::vector<PlacedValue>& values)
+    {
+        for (const PlacedValue& value : values)
+            RegistrySandbox::SetString(value.root, value.key, value.name, value.data, value.type);
+        Scan();
+        const std::vector<std::string> rows = Rows();
+        for (const PlacedValue& value : values)
+            EXPECT_EQ(Covers(rows, value), value.listed) << value.key << " | " << value.name << " | " << value.data;
+        ExpectTheCommandLineListsTheSame();
+    }
+
+    static bool Covers(const std::vector<std::string>& rows, const PlacedValue& value)
+    {
+        const std::string root = RootKeyName(value.root) + "|";
+        for (const std::string& row : rows) {
+            if (row.rfind(root, 0) != 0)
+                continue;
+            const size_t keyEnd = row.find('|', root.size());
+            const std::string key = row.substr(root.size(), keyEnd - root.size());
+            const std::string rest = row.substr(keyEnd + 1);
+            if (key == value.key && rest.rfind(value.name + "|", 0) == 0)
+                return true;
+            if (rest == "N/A|N/A" && (key == value.key || value.key.rfind(key + "\\", 0) == 0))
+                return true;
+        }
+        return false;
+    }
+};
+
+// Each reading a place can have, with a broken and a valid example: the same kind of
+// text is listed in one place and kept in another, as its reader reads it.
+TEST_F(ReadingTest, EachValueIsReadAsItsPlaceSays)
+{
+    const std::string dir = files.Path();
+    const std::string exe = files.WriteFile("program.exe");
+    files.WriteFile("run.ps1");
+    files.WriteFile("host.json");
+    files.WriteFile("help.chm");
+    files.WriteFile("chime.wav");
+    char windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string run = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::string vendor = "Software\\Vendor\\App";
+    const HKEY hklm = HKEY_LOCAL_MACHINE;
+    const HKEY hkcu = HKEY_CURRENT_USER;
+    ExpectReadings({
+        // A command line: the program decides, whatever its kind, bare or not.
+        {hkcu, run, "quoted", "\"" + dir + "\\gone.exe\" /tray", true},
+        {hkcu, run, "quoted there", "\"" + exe + "\" /tray", false},
+        {hkcu, run, "a document run", dir + "\\notes.txt", true},
+        {hkcu, run, "bare, nowhere", "zarnex-nowhere.exe /background", true},
+        {hkcu, run, "bare, in the Windows folder", "notepad.exe /p", false},
+        {hkcu, run, "bare without extension", "notepad", false},
+        {hkcu, run, "cmd start with a title", "cmd /c start \"\" /min \"" + dir + "\\gone.exe\"", true},
+        {hkcu, run, "cmd start, there", "cmd.exe /c start \"App\" \"" + exe + "\" -x", false},
+        {hkcu, run, "bare powershell", "powershell.exe -NoProfile -ExecutionPolicy Bypass -File " + dir + "\\gone.ps1", true},
+        {hkcu, run, "bare powershell, there", "powershell.exe -File \"" + dir + "\\run.ps1\"", false},
+        {hkcu, run, "a program and a list-like argument", exe + " " + dir + "\\gone.dll", false},
+        {hkcu, run + "Once", "deferred", "!" + dir + "\\gone.exe", true},
+        {hkcu, run + "Once", "safe mode", "*\"" + exe + "\" /finish", false},
+        {hklm, run + "OnceEx\\0001", "exe", "||" + dir + "\\gone.exe /q", true},
+        {hklm, run + "OnceEx\\0001", "dll", dir + "\\gone.dll|DllInstall|", true},
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug", "Debugger", "\"" + exe + "\" -p %ld", false},
+        // A list of programs: listed only when every one is missing.
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows", "Load", dir + "\\a.exe " + dir + "\\b.exe", true},
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows", "Run", dir + "\\a.exe," + exe, false},
+        // Folders: never judged as files, whatever their dots.
+        {hklm, vendor, "InstallDir", dir + "\\gone\\node.js", false},
+        {hklm, vendor, "Data Path", dir + "\\gone\\store.v2", false},
+        {hklm, vendor, "Version folder", dir + "\\gone\\Python 3.11", false},
+        {hklm, vendor, "ExePath", dir + "\\gone\\app.exe", true},
+        {hklm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App", "InstallLocation", dir + "\\gone\\App 1.5", false},
+        {hkcu, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", "Personal", dir + "\\gone.docs", false},
+        // A file its reader needs, whatever its kind, even in a folder that is there.
+        {hkcu, "Control Panel\\Desktop", "Wallpaper", dir + "\\missing.jpg", true},
+        {hklm, vendor, "picture", dir + "\\missing.jpg", false}, // any other value: written later
+        {hkcu, "Software\\Google\\Chrome\\NativeMessagingHosts\\com.app", "", dir + "\\gone.json", true},
+        {hkcu, "Software\\Google\\Chrome\\NativeMessagingHosts\\com.there", "", dir + "\\host.json", false},
+        {hkcu, "Software\\ODBC\\ODBC.INI\\Sales", "DBQ", dir + "\\sales.accdb", true},
+        {hkcu, "Software\\Microsoft\\Office\\16.0\\Excel\\Options", "OPEN", "/R \"" + dir + "\\gone.xll\"", true},
+        {hklm, "Software\\Classes\\TypeLib\\{1}\\1.0\\0\\win64", "", exe + "\\2", false},
+        {hklm, "Software\\Classes\\TypeLib\\{2}\\1.0\\0\\win64", "", dir + "\\gone.dll\\3", true},
+        // Bare names where their readers look: fonts, System32, Media.
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", "Gone (TrueType)", "zarnex-gone.ttf", true},
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", "Tahoma (TrueType)", "tahoma.ttf", false},
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32", "msacm.zarnex", "zarnex-gone.acm", true},
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32", "wavemapper", "msacm32.drv", false},
+        {hkcu, "AppEvents\\Schemes\\Apps\\.Default\\Zarnex\\.Current", "", "zarnex-gone.wav", true},
+        {hkcu, "AppEvents\\Schemes\\Apps\\.Default\\Zarnex\\.Default", "", dir + "\\chime.wav", false},
+        // The value's name is the file.
+        {hkcu, "Software\\Microsoft\\DirectX\\UserGpuPreferences", dir + "\\gone.exe", "GpuPreference=2;", true},
+        {hkcu, "Software\\Microsoft\\DirectX\\UserGpuPreferences", exe, "GpuPreference=1;", false},
+        // A help file's name, its folder as data.
+        {hklm, "Software\\Microsoft\\Windows\\HTML Help", "gone.chm", dir, true},
+        {hklm, "Software\\Microsoft\\Windows\\HTML Help", "help.chm", dir, false},
+        // Rules that match paths, and policy state: never judged.
+        {hklm, "Software\\Microsoft\\Windows Defender\\Exclusions\\Paths", dir + "\\gone.exe", "0", false},
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options\\app.exe\\Filter0", "FilterFullPath", dir + "\\gone.exe", false},
+        {hklm, "Software\\Microsoft\\Windows\\CurrentVersion\\Group Policy\\Scripts\\Startup\\0\\0", "Script", dir + "\\gone.bat", false},
+        // Any other value, as its text's shape says; switches before a quoted path.
+        {hklm, vendor, "Helper", "/s \"" + dir + "\\gone.exe\"", true},
+        {hklm, vendor, "Tool", dir + "\\gone.exe", true},
+    });
+}
+
+// What Windows needs to log on or start, and every account's environment, are never
+// listed, whatever they hold.
+TEST_F(ReadingTest, LogonListsAndTheEnvironmentAreNeverListed)
+{
+    const std::string dir = files.Path();
+    const std::string winlogon = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+    const std::string windowsKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+    std::vector<PlacedValue> values;
+    const std::vector<std::pair<std::string, DWORD>> contents = {
+        {dir + "\\gone.exe", REG_SZ},
+        {dir + "\\gone.exe," + dir + "\\gone2.exe", REG_SZ},
+        {dir + "\\gone.dll " + dir + "\\gone2.dll", REG_SZ},
+        {"%SystemRoot%\\zarnex-gone.exe", REG_EXPAND_SZ},
+        {dir + "\\gone.v1;" + dir + "\\tools.bin", REG_EXPAND_SZ},
+        {dir + "\\gone.exe" + std::string(1, '\0') + dir + "\\gone2.exe" + std::string(1, '\0'), REG_MULTI_SZ},
+    };
+    for (size_t i = 0; i < contents.size(); ++i) {
+        const std::string tag = std::to_string(i);
+        const auto& [data, type] = contents[i];
+        for (const char* name : {"Shell", "Userinit", "Taskman", "AppSetup", "VMApplet"})
+            values.push_back({HKEY_LOCAL_MACHINE, winlogon, name + tag, data, false, type});
+        values.push_back({HKEY_LOCAL_MACHINE, winlogon + "\\Notify\\App" + tag, "DllName", data, false, type});
+        values.push_back({HKEY_LOCAL_MACHINE, windowsKey, "AppInit_DLLs" + tag, data, false, type});
+        values.push_back({HKEY_CURRENT_USER, "Environment", "Path" + tag, data, false, type});
+        values.push_back({HKEY_CURRENT_USER, "Environment", "TOOL" + tag, data, false, type});
+        values.push_back({HKEY_CURRENT_USER, "Volatile Environment", "APPDATA" + tag, data, false, type});
+        values.push_back({HKEY_USERS, "S-1-5-21-1-2-3-1001\\Environment", "Path" + tag, data, false, type});
+        values.push_back({HKEY_USERS, ".DEFAULT\\Environment", "TEMP" + tag, data, false, type});
+    }
+    ExpectReadings(values);
+}
+
+// Every variable the user's environment defines is expanded in the user's own keys;
+// elsewhere only the machine's.
+TEST_F(ReadingTest, VariablesTheUserDefinesAreExpandedInTheirKeys)
+{
+    ASSERT_TRUE(::SetEnvironmentVariableA("ZARNEX_TOOLS", files.Path().c_str()));
+    ExpectReadings({
+        {HKEY_CURRENT_USER, "Software\\App", "v", "%ZARNEX_TOOLS%\\gone.exe", true, REG_EXPAND_SZ},
+        {HKEY_LOCAL_MACHINE, "Software\\App", "v", "%ZARNEX_TOOLS%\\gone.exe", false, REG_EXPAND_SZ},
+        {HKEY_CURRENT_USER, "Software\\App", "w", "%ZARNEX_UNDEFINED%\\gone.exe", false, REG_EXPAND_SZ},
+    });
+    ::SetEnvironmentVariableA("ZARNEX_TOOLS", nullptr);
 }
 
 TEST_F(ScanTest, TheUsersOwnVariablesAreExpandedOnlyInTheirOwnKeys)
