@@ -6,7 +6,7 @@
 #include "scan/EntryRemoval.h"
 #include "scan/InvalidEntries.h"
 #include "scan/Leftovers.h"
-#include "scan/mAVI.h"
+#include "results/mAVI.h"
 #include "win/MessagePump.h"
 #include "win/ScopedFlag.h"
 #include "win/Text.h"

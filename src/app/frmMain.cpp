@@ -8,7 +8,7 @@
 #include "app/Settings.h"
 #include "app/WindowLayout.h"
 #include "resource.h"
-#include "scan/mAVI.h"
+#include "results/mAVI.h"
 #include "win/ControlLook.h"
 #include "win/MessagePump.h"
 #include "win/Pictures.h"

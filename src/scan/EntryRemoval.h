@@ -7,7 +7,7 @@
 
 #include "registry/EntrySnapshot.h"
 #include "registry/RegistryRoutines.h"
-#include "scan/ResultsList.h"
+#include "scan/ResultRow.h"
 
 #include <windows.h>
 

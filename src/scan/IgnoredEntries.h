@@ -6,7 +6,7 @@
 //   HKEY_CLASSES_ROOT\.abc
 
 #include "registry/RegistryRoutines.h"
-#include "scan/ResultsList.h"
+#include "scan/ResultRow.h"
 
 #include <string>
 #include <vector>

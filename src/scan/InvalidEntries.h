@@ -4,7 +4,7 @@
 #include "registry/RegistryRoutines.h"
 #include "registry/cRegSearch.h"
 #include "scan/PathLookup.h"
-#include "scan/ResultsList.h"
+#include "scan/ResultRow.h"
 
 #include <functional>
 #include <optional>

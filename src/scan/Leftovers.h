@@ -15,7 +15,7 @@
 // its OpenWithProgids and OpenWithList values), and goes whole itself when nothing else
 // is left in it.
 
-#include "scan/ResultsList.h"
+#include "scan/ResultRow.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scan/mAVI.h"
+#include "results/mAVI.h"
 
 #include "win/UniqueHandle.h"
 

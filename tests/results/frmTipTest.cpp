@@ -1,6 +1,6 @@
 // The entry popup, opened and closed as the main window does it.
 
-#include "scan/frmTip.h"
+#include "results/frmTip.h"
 #include "app/ProgramInfo.h"
 #include "win/UniqueHandle.h"
 #include "support/MainWindowFixture.h"

@@ -1,4 +1,4 @@
-#include "scan/CellTips.h"
+#include "results/CellTips.h"
 
 #include <commctrl.h>
 

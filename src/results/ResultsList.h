@@ -9,8 +9,8 @@
 
 #include <commctrl.h>
 
-#include "scan/CellTips.h"
-#include "scan/EntryKinds.h"
+#include "results/CellTips.h"
+#include "scan/ResultRow.h"
 
 #include <functional>
 #include <optional>
@@ -19,23 +19,6 @@
 #include <vector>
 
 namespace zarnex {
-
-enum class RowKind { Key, Value };
-
-struct ResultRow {
-    RowKind Kind = RowKind::Value;
-    HKEY Root = nullptr;
-    std::string RootName;  // column 1
-    std::string KeyPath;   // column 2
-    std::string ValueName; // column 3 of a value row; empty for a default value
-    std::string ValueText; // column 4 of a value row; a multi-string's strings between NULs
-    bool Ticked = false;
-    // What kind of entry it is, for a reader (see WhyListed).
-    EntryKind Type = EntryKind::OtherValue;
-
-    // The four texts the list shows; a key row shows "N/A" for name and value.
-    [[nodiscard]] std::string Column(int column) const;
-};
 
 class ResultsList {
 public:

@@ -1,4 +1,4 @@
-#include "scan/frmTip.h"
+#include "results/frmTip.h"
 
 #include "lang/cINI.h"
 #include "resource.h"

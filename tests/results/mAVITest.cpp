@@ -2,7 +2,7 @@
 // another library's (Wine's shell32).
 
 #include "resource.h"
-#include "scan/mAVI.h"
+#include "results/mAVI.h"
 #include "win/UniqueHandle.h"
 
 #include <gtest/gtest.h>

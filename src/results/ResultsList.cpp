@@ -1,4 +1,4 @@
-#include "scan/ResultsList.h"
+#include "results/ResultsList.h"
 
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
@@ -38,29 +38,6 @@ HIMAGELIST MakeCheckBoxImages(HWND list)
 }
 
 } // namespace
-
-std::string ResultRow::Column(int column) const
-{
-    switch (column) {
-    case 0:
-        return RootName;
-    case 1:
-        return KeyPath;
-    case 2:
-        return Kind == RowKind::Key ? "N/A" : ValueName;
-    case 3: {
-        if (Kind == RowKind::Key)
-            return "N/A";
-        // A multi-string's strings, one after the other.
-        std::string text;
-        for (const char c : ValueText)
-            c == '\0' ? text.append("; ") : text.append(1, c);
-        return text;
-    }
-    default:
-        return {};
-    }
-}
 
 void ResultsList::Attach(HWND listView)
 {

@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/Settings.h"
 #include "scan/EntryKinds.h"
-#include "scan/frmTip.h"
+#include "results/frmTip.h"
 #include "support/MainWindowFixture.h"
 #include "win/MessagePump.h"
 

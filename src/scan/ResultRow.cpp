@@ -1,0 +1,28 @@
+#include "scan/ResultRow.h"
+
+namespace zarnex {
+
+std::string ResultRow::Column(int column) const
+{
+    switch (column) {
+    case 0:
+        return RootName;
+    case 1:
+        return KeyPath;
+    case 2:
+        return Kind == RowKind::Key ? "N/A" : ValueName;
+    case 3: {
+        if (Kind == RowKind::Key)
+            return "N/A";
+        // A multi-string's strings, one after the other.
+        std::string text;
+        for (const char c : ValueText)
+            c == '\0' ? text.append("; ") : text.append(1, c);
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace zarnex
