@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 
 #include "app/Settings.h"
+#include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
 #include "win/MessagePump.h"
 #include "win/ScopedFlag.h"
@@ -15,6 +16,27 @@ namespace {
 bool FileExists(const std::string& path)
 {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Undo files are named for what they hold: "Removed(12-31-2026)'9-5-7.reg".
+bool IsUndoFileName(const std::string& name)
+{
+    return name.rfind("Removed(", 0) == 0;
+}
+
+// How many entries a .reg file brings back: its values, and its keys that hold none.
+std::optional<size_t> EntriesInRegFile(const std::string& path)
+{
+    const std::optional<std::wstring> text = ReadRegFile(path);
+    if (!text)
+        return std::nullopt;
+    const std::optional<std::vector<RegFileSection>> sections = ParseRegFileText(*text);
+    if (!sections)
+        return std::nullopt;
+    size_t entries = 0;
+    for (const RegFileSection& section : *sections)
+        entries += section.Values.empty() ? 1 : section.Values.size();
+    return entries;
 }
 
 } // namespace
@@ -70,9 +92,6 @@ void frmMain::CreateBackup()
     }
 
     RefillBackupList();
-    const HWND list = Control(ControlId::kBackUpList);
-    if (::SendMessageA(list, CB_GETCOUNT, 0, 0) > 0)
-        ::SendMessageA(list, CB_SETCURSEL, 0, 0);
 }
 
 void frmMain::RestoreBackup()
@@ -80,14 +99,21 @@ void frmMain::RestoreBackup()
     const std::string name = ChosenBackup();
     if (name.empty())
         return;
-    // A whole-registry import writes over many values: the user says so first.
-    if (MessageBox(LangText("37") + "\n" + name, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
-        return;
-
     const std::string source = programFolder_ + Settings::kBackupsTail + "\\" + name;
     const std::string copy = Files().GetTempDirectory() + name;
     if (!::CopyFileA(source.c_str(), copy.c_str(), FALSE) || !IsRegistryExport(copy)) {
         MessageBox(LangText("38") + "\n" + source, MB_ICONERROR | MB_OK);
+        return;
+    }
+    // An import writes over what is there: the user says so first. An undo file
+    // brings back what a removal took; a backup, the whole registry.
+    const std::optional<size_t> undone = IsUndoFileName(name) ? EntriesInRegFile(copy) : std::nullopt;
+    const std::string question =
+        undone ? FillPlaceholders(LangText("88", "This undo file brings back %1 removed entries. Bring them back now?"),
+                                  {std::to_string(*undone)})
+               : LangText("37") + "\n" + name;
+    if (MessageBox(question, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+        ::DeleteFileA(copy.c_str());
         return;
     }
     const auto exitCode = RunRegistryEditor("/s " + Quoted(copy), DoEvents);
@@ -100,7 +126,13 @@ void frmMain::RestoreBackup()
 
 void frmMain::DeleteBackup()
 {
-    Files().FileDelete(programFolder_ + Settings::kBackupsTail + "\\" + ChosenBackup());
+    const std::string name = ChosenBackup();
+    if (name.empty())
+        return;
+    if (MessageBox(FillPlaceholders(LangText("87", "Delete %1? It cannot be brought back."), {name}),
+                   MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+        return;
+    Files().FileDelete(programFolder_ + Settings::kBackupsTail + "\\" + name);
     RefillBackupList();
 }
 

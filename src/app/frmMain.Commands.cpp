@@ -52,14 +52,16 @@ void frmMain::cmdClean_Click(int index)
     case 3: // Exit
         ExitProgram();
         break;
-    case 4: // Select All
-        cList_.SetAllTicked(true);
+    case 4: // Select All, once the scan has ended
+        if (!bScanning_)
+            cList_.SetAllTicked(true);
         break;
     case 6: // Unselect All
-        cList_.SetAllTicked(false);
+        if (!bScanning_)
+            cList_.SetAllTicked(false);
         break;
     case 5: // Remove Selected
-        RemoveSelected();
+        RemoveSelected(true);
         break;
     case 7: // About
         ShowPanel(3);
@@ -87,18 +89,41 @@ void frmMain::ShowBackupPanel()
     folderTip_.Show(Control(ControlId::kTxtDir), text ? *text : std::string());
     ShowPanel(1);
     RefillBackupList();
-    const HWND list = Control(ControlId::kBackUpList);
-    if (::SendMessageA(list, CB_GETCOUNT, 0, 0) > 0)
-        ::SendMessageA(list, CB_SETCURSEL, 0, 0);
 }
 
 void frmMain::RefillBackupList()
 {
     const HWND list = Control(ControlId::kBackUpList);
     ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    Files().FindFiles("*.reg", programFolder_ + Settings::kBackupsTail);
+    const std::string folder = programFolder_ + Settings::kBackupsTail;
+    Files().FindFiles("*.reg", folder);
+
+    // Newest first, by when each file was written; the newest is chosen.
+    struct Listed {
+        std::wstring name;
+        unsigned long long written;
+    };
+    std::vector<Listed> files;
+    const int count = static_cast<int>(::SendMessageW(list, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring name(static_cast<size_t>(std::max<LRESULT>(0, ::SendMessageW(list, CB_GETLBTEXTLEN, i, 0))), L'\0');
+        ::SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name.data()));
+        name.resize(wcslen(name.c_str()));
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        const std::wstring path = Widen(folder) + L"\\" + name;
+        ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+        files.push_back({std::move(name), (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                              data.ftLastWriteTime.dwLowDateTime});
+    }
+    std::stable_sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) { return a.written > b.written; });
+    ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    for (const Listed& file : files)
+        ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(file.name.c_str()));
+    if (!files.empty())
+        ::SendMessageW(list, CB_SETCURSEL, 0, 0);
+
     // Nothing to restore or delete while there is no backup.
-    const bool any = ::SendMessageA(list, CB_GETCOUNT, 0, 0) > 0;
+    const bool any = !files.empty();
     for (const int command : {ControlId::kCmdBackup + 0, ControlId::kCmdBackup + 2})
         if (xpcmdbutton* button = Button(command))
             button->Enabled(any);

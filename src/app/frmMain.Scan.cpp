@@ -35,6 +35,7 @@ void frmMain::RunScan()
         return;
 
     cList_.Clear();
+    scanStopped_ = false;
     paths_ = PathLookup(); // each scan looks at the file system afresh
     scanCaption_ = LangText("22");
     scanStatus_ = LangText("48", "Scanning (%1 keys so far): %2");
@@ -47,6 +48,7 @@ void frmMain::RunScan()
     bScanning_ = true;
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
     OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, true);
+    UpdateListButtons();
 
     FindEmptyExtensions();
 
@@ -57,8 +59,11 @@ void frmMain::RunScan()
         cReg_->DoSearch();
     }
     ::KillTimer(hwnd_, kShowRowsTimer);
+    UpdateListButtons();
 
-    if (!exiting_ && ::SendMessageA(Control(ControlId::kChAutoClean), BM_GETCHECK, 0, 0) == BST_CHECKED)
+    // The user chose the automatic cleanup for a scan that ends, not for one stopped.
+    if (!exiting_ && !scanStopped_ &&
+        ::SendMessageA(Control(ControlId::kChAutoClean), BM_GETCHECK, 0, 0) == BST_CHECKED)
         AutomaticCleanup();
 }
 
@@ -130,6 +135,7 @@ void frmMain::ShowStatus(const std::string& text)
 void frmMain::SearchFinished(long lReason)
 {
     bScanning_ = false;
+    scanStopped_ = lReason != cRegSearch::kRunning;
     // What a deleted program left is listed by its keys, whole.
     std::vector<ResultRow> rows = cList_.TakeRows();
     try {
@@ -156,19 +162,39 @@ void frmMain::SearchFinished(long lReason)
         return;
     // The scan is over when the message says so: the button is Start again already.
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
-    MessageBox(LangText("27"), MB_ICONINFORMATION | MB_OK);
+    UpdateListButtons();
+    MessageBox(scanStopped_ ? LangText("86", "The scan was stopped. Nothing was removed.") : LangText("27"),
+               MB_ICONINFORMATION | MB_OK);
     CloseAnimation();
     ShowIdleAnimation();
 }
 
-void frmMain::RemoveSelected()
+void frmMain::UpdateListButtons()
 {
+    // The rows' commands wait for the scan to end, and for rows to act on.
+    const bool enabled = !bScanning_ && !searchRunning_ && cList_.Count() > 0;
+    for (const int command : {ControlId::kCmdClean + 4, ControlId::kCmdClean + 5, ControlId::kCmdClean + 6})
+        if (xpcmdbutton* button = Button(command))
+            button->Enabled(enabled);
+}
+
+void frmMain::RemoveSelected(bool ask)
+{
+    // Rows found while a scan runs are not final yet (a leftover's values fold into
+    // its key at the end).
+    if (bScanning_ || searchRunning_)
+        return;
     ShowResults(); // the counter counts down from every row found so far
     std::vector<ResultRow> ticked;
     for (size_t index = 0; index < cList_.Count(); ++index)
         if (cList_.Row(index).Ticked)
             ticked.push_back(cList_.Row(index));
     if (ticked.empty())
+        return;
+    if (ask && MessageBox(FillPlaceholders(LangText("85", "Remove %1 ticked entries? An undo file is saved first, "
+                                                          "and the Backup panel can restore it."),
+                                           {std::to_string(ticked.size())}),
+                          MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
 
     // Nothing is deleted that the undo file does not hold.
@@ -207,6 +233,7 @@ void frmMain::RemoveSelected()
     const std::string& undoFile = removal.UndoFile();
     ShowStatus(FillPlaceholders(LangText("50", "Entries removed: %1. Undo file: %2"),
                                 {std::to_string(removed), undoFile.substr(undoFile.rfind('\\') + 1)}));
+    UpdateListButtons();
     if (!notRemoved.empty() && !exiting_)
         MessageBox(NotRemovedText(notRemoved), MB_ICONWARNING | MB_OK);
 }
@@ -248,6 +275,10 @@ void frmMain::IgnoreSelected()
     ignored_->Add(cList_.Row(*selected));
     cList_.Remove(*selected);
     SetWindowTextUtf8(Control(ControlId::kLblCount), std::to_string(cList_.Count()));
+    // The status bar follows the selection, which moved on to the next row, if any.
+    const std::optional<size_t> next = cList_.Selected();
+    ShowStatus(next ? Why(cList_.Row(*next)) : LangText("82", "Ready"));
+    UpdateListButtons();
 }
 
 void frmMain::YieldToWindow() noexcept
@@ -264,8 +295,9 @@ void frmMain::YieldToWindow() noexcept
 
 void frmMain::AutomaticCleanup()
 {
+    // Chosen in advance: no question.
     cList_.SetAllTicked(true);
-    RemoveSelected();
+    RemoveSelected(false);
     bScanning_ = false;
 }
 

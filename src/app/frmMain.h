@@ -116,7 +116,11 @@ private:
     void SearchKeyChanged(const std::string& sFullKeyName) override;
     bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override;
     void ShowStatus(const std::string& text);
-    void RemoveSelected();
+    // Removes the ticked rows' entries; asks first when `ask` (the user's command, not
+    // the automatic cleanup they chose in advance).
+    void RemoveSelected(bool ask);
+    // Enables the rows' commands when a scan is not running and there are rows.
+    void UpdateListButtons();
     [[nodiscard]] std::string Why(const ResultRow& row) const;
     void IgnoreSelected();
     void StopIgnoring();
@@ -173,6 +177,7 @@ private:
     unsigned long long scanStartedAt_ = 0; // GetTickCount64
     UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
+    bool scanStopped_ = false; // the last scan ended by Stop
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
     bool exiting_ = false;
     unsigned long long yieldedAt_ = 0; // GetTickCount64 of the last yield that ran the event loop

@@ -237,7 +237,9 @@ bool ResultsList::OnNotify(const NMHDR& header, LRESULT* result)
     case NM_DBLCLK: {
         LVHITTESTINFO hit{};
         hit.pt = reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction;
-        if (ListView_HitTest(list_, &hit) >= 0 && (hit.flags & LVHT_ONITEMSTATEICON))
+        // LVHT_ONITEM holds the state icon's bit: a click on a full-row-select list's
+        // label reports all three. Only the box itself ticks; a click elsewhere selects.
+        if (ListView_HitTest(list_, &hit) >= 0 && (hit.flags & LVHT_ONITEM) == LVHT_ONITEMSTATEICON)
             Toggle(static_cast<size_t>(hit.iItem));
         return true;
     }

@@ -43,28 +43,6 @@ protected:
                     return POINT{x - 3, y + 3};
         return POINT{-1, -1};
     }
-
-    // Real mouse input: the press, then the release, wherever they are given. Each
-    // press waits out the double-click time, so that none is taken as a double click.
-    void PressAndRelease(POINT press, POINT release)
-    {
-        ::Sleep(::GetDoubleClickTime() + 50);
-        const auto input = [](POINT at, DWORD flags) {
-            INPUT in{};
-            in.type = INPUT_MOUSE;
-            in.mi.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-            in.mi.dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-            in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-            return in;
-        };
-        INPUT inputs[] = {input(press, 0), input(press, MOUSEEVENTF_LEFTDOWN), input(release, 0),
-                          input(release, MOUSEEVENTF_LEFTUP)};
-        ::SendInput(4, inputs, sizeof(INPUT));
-        for (int i = 0; i < 20; ++i) {
-            DoEvents();
-            ::Sleep(10);
-        }
-    }
 };
 
 TEST_F(WindowLayoutTest, ControlsFollowTheWindowsSize)

@@ -1,6 +1,7 @@
 // Backups through Wine's real registry editor, from the Backup panel of a window
 // whose program folder (and temporary folder) have spaces in their names.
 
+#include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
 #include "support/MainWindowFixture.h"
 
@@ -111,23 +112,73 @@ TEST_F(BackupTest, CreateRestoreAndDeleteARealBackup)
     EXPECT_EQ(Chosen(ControlId::kBackUpList), "");
 }
 
-TEST_F(BackupTest, RestoreAsksFirstAndImportsNothingWhenDeclined)
+// A small file in the registry editor's format, as a backup or an undo file holds it.
+std::wstring TwoValues()
+{
+    return L"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\ZarnexRestoreTest]\r\n"
+           L"\"a\"=\"1\"\r\n\"b\"=\"2\"\r\n\r\n";
+}
+
+TEST_F(BackupTest, RestoreChecksTheFileAndAsksFirst)
 {
     std::filesystem::create_directories(BackupsFolder());
+    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\December(12-01-2026)'1-2-3.reg", TwoValues()), "");
+    ClickCommand(1);
+    ASSERT_EQ(Chosen(ControlId::kBackUpList), "December(12-01-2026)'1-2-3.reg");
+
+    // Declined: the question, and nothing imported.
+    answer = [](const std::string&, UINT) { return IDNO; };
+    Click(ControlId::kCmdBackup + 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Restore this backup?"), std::string::npos) << messages[0];
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZarnexRestoreTest"));
+
+    // An undo file says how many entries it brings back.
+    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\Removed(12-01-2026)'1-2-4.reg", TwoValues()), "");
+    ClickCommand(1);
+    ASSERT_EQ(Chosen(ControlId::kBackUpList), "Removed(12-01-2026)'1-2-4.reg"); // the newest first
+    messages.clear();
+    Click(ControlId::kCmdBackup + 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "This undo file brings back 2 removed entries. Bring them back now?");
+
+    // A file that is no export is refused before anything is asked or imported.
     std::filesystem::copy_file(std::filesystem::path(BackupsFolder()).parent_path() / "Language" / "English.lng",
                                BackupsFolder() + "\\notanexport.reg");
     ClickCommand(1);
-    ASSERT_EQ(Chosen(ControlId::kBackUpList), "notanexport.reg");
-
-    answer = [](const std::string&, UINT) { return IDNO; };
-    Click(ControlId::kCmdBackup + 0);
-    EXPECT_EQ(messages.size(), 1u); // only the question
-
+    Choose(ControlId::kBackUpList, "notanexport.reg");
     answer = [](const std::string&, UINT type) { return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; };
     messages.clear();
     Click(ControlId::kCmdBackup + 0);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].rfind("The backup file could not be read:", 0), 0u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The backup file could not be read:", 0), 0u);
+}
+
+TEST_F(BackupTest, DeleteAsksFirstNamingTheFileAndChoosesTheNextOne)
+{
+    std::filesystem::create_directories(BackupsFolder());
+    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\December(12-01-2026)'1-2-3.reg", TwoValues()), "");
+    ::Sleep(20);
+    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\Removed(12-01-2026)'1-2-4.reg", TwoValues()), "");
+    ClickCommand(1);
+    EXPECT_EQ(Entries(ControlId::kBackUpList),
+              (std::vector<std::string>{"Removed(12-01-2026)'1-2-4.reg", "December(12-01-2026)'1-2-3.reg"}));
+
+    answer = [](const std::string&, UINT) { return IDNO; };
+    Click(ControlId::kCmdBackup + 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Delete Removed(12-01-2026)'1-2-4.reg? It cannot be brought back.");
+    EXPECT_EQ(BackupFiles().size(), 2u);
+
+    answer = [](const std::string&, UINT) { return IDYES; };
+    Click(ControlId::kCmdBackup + 2);
+    EXPECT_EQ(BackupFiles().size(), 1u);
+    EXPECT_EQ(Chosen(ControlId::kBackUpList), "December(12-01-2026)'1-2-3.reg");
+    Click(ControlId::kCmdBackup + 2);
+    EXPECT_TRUE(BackupFiles().empty());
+    EXPECT_EQ(Chosen(ControlId::kBackUpList), "");
+    for (const int command : {ControlId::kCmdBackup + 0, ControlId::kCmdBackup + 2})
+        EXPECT_FALSE(::IsWindowEnabled(window.Control(command)));
 }
 
 TEST_F(BackupTest, RestoreAndDeleteWithNothingChosenDoNothing)

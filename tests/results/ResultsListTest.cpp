@@ -96,6 +96,38 @@ TEST_F(ResultsListTest, TickedAndUntickedRowsShowTheirBoxes)
     EXPECT_EQ(BoxPixels(0), ticked);
 }
 
+// A click on a row's text selects it, to read why it is listed; only a click on its
+// box ticks it.
+TEST_F(ResultsListTest, AClickOnARowsTextSelectsWithoutTicking)
+{
+    ScanValues({"a", "b"});
+    ::ShowWindow(window.Handle(), SW_SHOWNORMAL);
+    ::SetForegroundWindow(window.Handle());
+    DoEvents();
+    const auto atScreen = [&](POINT point) {
+        ::ClientToScreen(List(), &point);
+        return point;
+    };
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(column);
+        RECT cell{};
+        ListView_GetSubItemRect(List(), 1, column, LVIR_LABEL, &cell);
+        const POINT middle = atScreen({(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+        PressAndRelease(middle, middle);
+        EXPECT_EQ(window.Results().Selected(), std::optional<size_t>(1));
+        EXPECT_FALSE(window.Results().Row(0).Ticked || window.Results().Row(1).Ticked);
+    }
+    // The box at the start of the row.
+    RECT label{};
+    ListView_GetSubItemRect(List(), 1, 0, LVIR_LABEL, &label);
+    RECT icon{};
+    ListView_GetItemRect(List(), 1, &icon, LVIR_ICON);
+    const POINT box = atScreen({icon.left - ::GetSystemMetrics(SM_CXSMICON) / 2, (label.top + label.bottom) / 2});
+    PressAndRelease(box, box);
+    EXPECT_TRUE(window.Results().Row(1).Ticked);
+    EXPECT_FALSE(window.Results().Row(0).Ticked);
+}
+
 TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
 {
     const std::string missing = files.Path() + "\\missing.exe";

@@ -175,8 +175,8 @@ TEST_F(RemoveSelectedTest, TheWindowTellsWhyAndKeepsEverythingWhenNoUndoFileCanB
     messages.clear();
     ClickCommand(4);
     ClickCommand(5);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("The undo file could not be written, so nothing was removed:", 0), 0u);
+    ASSERT_EQ(messages.size(), 2u); // the question, then what happened
+    EXPECT_EQ(messages[1].rfind("The undo file could not be written, so nothing was removed:", 0), 0u);
     EXPECT_EQ(window.Results().Count(), 1u);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
 }
@@ -211,8 +211,8 @@ TEST_F(RemoveSelectedTest, EntriesThatStayAreNamedWithWhyAndStayInTheList)
     EXPECT_EQ(window.Results().Row(0).ValueName, "locked");
     EXPECT_EQ(Text(ControlId::kLblCount), "1");
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, "Software\\Locked", "locked"));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "These entries could not be removed:\n"
+    ASSERT_EQ(messages.size(), 2u); // the question, then what happened
+    EXPECT_EQ(messages[1], "These entries could not be removed:\n"
                            "HKEY_LOCAL_MACHINE\\Software\\Cases \"gone\": no longer there\n"
                            "HKEY_LOCAL_MACHINE\\Software\\Locked \"locked\": access denied");
     const std::string status = WindowText(window.Control(ControlId::kStatusBar));

@@ -152,8 +152,8 @@ TEST_F(LeftoversTest, AKeyThatChangedSinceTheScanStaysAndTheUserIsTold)
     ClickCommand(5);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kUninstall + std::string("Gone"), "Comments"));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kAppPaths + std::string("gone.exe")));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("changed since the scan"), std::string::npos) << messages[0];
+    ASSERT_EQ(messages.size(), 2u); // the question, then what happened
+    EXPECT_NE(messages[1].find("changed since the scan"), std::string::npos) << messages[1];
     EXPECT_EQ(window.Results().Count(), 2u);
 }
 

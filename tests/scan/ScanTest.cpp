@@ -985,16 +985,55 @@ TEST_F(RemovalTest, AutomaticCleanupRemovesExactlyWhatWasFound)
     EXPECT_FALSE(window.Scanning());
 }
 
-TEST_F(RemovalTest, AutomaticCleanupAfterAStoppedScanRemovesWhatWasFoundUntilTheStop)
+TEST_F(RemovalTest, StopStopsAndTheAutomaticCleanupRemovesNothing)
 {
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     PlantValue("missing", files.Path() + "\\missing.exe");
     TickAutoClean();
     ClickLater(ControlId::kCmdClean + 0); // Stop at the first yield
     Scan();
-    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, "missing"));
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The scan was stopped. Nothing was removed.");
+}
+
+TEST_F(RemovalTest, RemovalAsksFirstAndNoRemovesNothing)
+{
+    PlantValue("a", files.Path() + "\\a.exe");
+    PlantValue("b", files.Path() + "\\b.exe");
+    Scan();
+    ClickCommand(4); // Select All
+    messages.clear();
+    answer = [](const std::string&, UINT) { return IDNO; };
+    ClickCommand(5);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Remove 2 ticked entries? An undo file is saved first, and the Backup panel can restore it.");
+    EXPECT_EQ(window.Results().Count(), 2u);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, "a"));
+
+    answer = [](const std::string&, UINT) { return IDYES; };
+    ClickCommand(5);
+    EXPECT_EQ(window.Results().Count(), 0u);
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, "a"));
+    // Nothing left to act on.
+    for (const int command : {4, 5, 6})
+        EXPECT_FALSE(::IsWindowEnabled(window.Control(ControlId::kCmdClean + command))) << command;
+}
+
+TEST_F(RemovalTest, TheRowsCommandsWaitForTheScanToEnd)
+{
+    PlantValue("a", files.Path() + "\\a.exe");
+    // Select All and Remove Selected while the scan runs do nothing.
+    ClickLater(ControlId::kCmdClean + 4);
+    ClickLater(ControlId::kCmdClean + 5);
+    Scan();
+    ASSERT_EQ(window.Results().Count(), 1u);
+    EXPECT_FALSE(window.Results().Row(0).Ticked);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, "a"));
+    // Once it has ended, they act on its rows.
+    for (const int command : {4, 5, 6})
+        EXPECT_TRUE(::IsWindowEnabled(window.Control(ControlId::kCmdClean + command))) << command;
 }
 
 } // namespace

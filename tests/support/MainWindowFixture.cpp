@@ -1,5 +1,7 @@
 #include "support/MainWindowFixture.h"
 
+#include "win/MessagePump.h"
+
 #include "app/ProgramInfo.h"
 
 #include <filesystem>
@@ -82,6 +84,26 @@ void MainWindowFixture::Choose(int id, const std::string& entry)
 void MainWindowFixture::TickAutoClean()
 {
     ::SendMessageA(window.Control(ControlId::kChAutoClean), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+void MainWindowFixture::PressAndRelease(POINT press, POINT release)
+{
+    ::Sleep(::GetDoubleClickTime() + 50);
+    const auto input = [](POINT at, DWORD flags) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+        return in;
+    };
+    INPUT inputs[] = {input(press, 0), input(press, MOUSEEVENTF_LEFTDOWN), input(release, 0),
+                      input(release, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(4, inputs, sizeof(INPUT));
+    for (int i = 0; i < 20; ++i) {
+        DoEvents();
+        ::Sleep(10);
+    }
 }
 
 } // namespace zarnex::test

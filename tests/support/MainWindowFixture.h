@@ -64,6 +64,10 @@ protected:
     void Choose(int id, const std::string& entry);
 
     void TickAutoClean();
+
+    // Real mouse input at screen points: the press, then the release. Each press
+    // waits out the double-click time, so that none is taken as a double click.
+    void PressAndRelease(POINT press, POINT release);
 };
 
 } // namespace zarnex::test
