@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zarnex {
@@ -372,6 +373,45 @@ const std::vector<CompiledPlace>& Compiled()
     return compiled;
 }
 
+bool IsLiteral(std::string_view component) noexcept
+{
+    return component.find('*') == std::string_view::npos;
+}
+
+std::string Lowered(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+// The places that may match a key, in the table's order: those whose first two
+// components are the key's or patterns. Most keys lie where a handful of places do;
+// the answer is remembered for each pair of first components seen.
+const std::vector<const CompiledPlace*>& Candidates(const std::vector<std::string_view>& path)
+{
+    static std::unordered_map<std::string, std::vector<const CompiledPlace*>> remembered;
+    const std::string first = path.empty() ? std::string() : Lowered(path[0]);
+    const std::string second = path.size() < 2 ? std::string() : Lowered(path[1]);
+    std::string pair = first + '\\' + second;
+    if (const auto found = remembered.find(pair); found != remembered.end())
+        return found->second;
+    if (remembered.size() > 4096)
+        remembered.clear(); // bounded, however many vendors a registry holds
+    std::vector<const CompiledPlace*> candidates;
+    for (const CompiledPlace& compiled : Compiled()) {
+        const std::vector<std::string_view>& key = compiled.key;
+        const bool firstMay = key.empty() || !IsLiteral(key[0]) || (path.size() >= 1 && EqualIgnoringAsciiCase(key[0], path[0]));
+        const bool secondMay = key.size() < 2 || !IsLiteral(key[0]) || !IsLiteral(key[1]) || path.size() < 2 ||
+                               EqualIgnoringAsciiCase(key[1], path[1]);
+        if (firstMay && secondMay)
+            candidates.push_back(&compiled);
+    }
+    return remembered.emplace(std::move(pair), std::move(candidates)).first->second;
+}
+
 bool IsComponent(std::string_view component, std::string_view name) noexcept
 {
     return EqualIgnoringAsciiCase(component, name);
@@ -431,9 +471,9 @@ Reading ReadingOf(std::string_view rootName, std::string_view keyPath, std::stri
 {
     const std::string path = PlacePath(rootName, keyPath);
     const std::vector<std::string_view> components = Components(path);
-    for (const CompiledPlace& compiled : Compiled())
-        if (ValueMatches(valueName, compiled.place->value) && PathMatches(compiled.key, 0, components, 0))
-            return compiled.place->reading;
+    for (const CompiledPlace* compiled : Candidates(components))
+        if (ValueMatches(valueName, compiled->place->value) && PathMatches(compiled->key, 0, components, 0))
+            return compiled->place->reading;
     return Reading::OtherValue;
 }
 
@@ -441,12 +481,12 @@ bool IsNeverJudgedTree(std::string_view rootName, std::string_view keyPath)
 {
     const std::string path = PlacePath(rootName, keyPath);
     const std::vector<std::string_view> components = Components(path);
-    for (const CompiledPlace& compiled : Compiled()) {
-        if (!PathMatches(compiled.key, 0, components, 0))
+    for (const CompiledPlace* compiled : Candidates(components)) {
+        if (!PathMatches(compiled->key, 0, components, 0))
             continue;
-        if (compiled.place->value == "*")
-            return compiled.tree && NeverListed(compiled.place->reading);
-        if (!NeverListed(compiled.place->reading))
+        if (compiled->place->value == "*")
+            return compiled->tree && NeverListed(compiled->place->reading);
+        if (!NeverListed(compiled->place->reading))
             return false;
     }
     return false;
