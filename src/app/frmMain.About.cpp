@@ -40,13 +40,20 @@ std::string frmMain::LanguageFilePath()
     return programFolder_ + Settings::kLanguageFileTail + (name ? *name : std::string());
 }
 
-void frmMain::OpenTip()
+void frmMain::OpenTip(bool atRow)
 {
     const std::optional<size_t> selected = cList_.Selected();
     if (!selected)
         return; // nothing chosen: no popup
+    // By the mouse, where the pointer is; by the keyboard, at the selected row.
     POINT pointer{};
     ::GetCursorPos(&pointer);
+    if (atRow) {
+        RECT row{};
+        ListView_GetItemRect(cList_.Handle(), static_cast<int>(*selected), &row, LVIR_LABEL);
+        pointer = POINT{row.left + 16, row.bottom};
+        ::ClientToScreen(cList_.Handle(), &pointer);
+    }
     const POINT twips{static_cast<LONG>(pointer.x * kTipTwipsPerPixel), static_cast<LONG>(pointer.y * kTipTwipsPerPixel)};
     const ResultRow& row = cList_.Row(*selected);
     // The data in full, a multi-string's strings one a line.
@@ -55,7 +62,9 @@ void frmMain::OpenTip()
     const TipEntry entry{row.Column(0), row.Column(1), row.Column(2), std::move(data), Why(row)};
     if (!tip_)
         tip_ = std::make_unique<frmTip>();
-    tip_->Open(hwnd_, twips, entry, LanguageFilePath());
+    tip_->Open(hwnd_, twips, entry, LanguageFilePath(), cList_.Handle());
+    if (atRow && tip_->IsOpen())
+        ::SetFocus(tip_->Handle());
 }
 
 bool frmMain::OnListNotify(const NMHDR& header, LRESULT* result)
@@ -66,7 +75,15 @@ bool frmMain::OnListNotify(const NMHDR& header, LRESULT* result)
         cList_.Count() > 0) {
         CloseTip();
         if (header.code == NM_RCLICK)
-            OpenTip();
+            OpenTip(false);
+    }
+    // The keyboard's ways to a row's popup: Enter (NM_RETURN, or the window's default
+    // command), the Menu key, and Shift+F10 (WM_CONTEXTMENU where the platform makes one).
+    if (header.hwndFrom == cList_.Handle() && cList_.Count() > 0 &&
+        (header.code == NM_RETURN ||
+         (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_APPS))) {
+        CloseTip();
+        OpenTip(true);
     }
     // A row chosen, by mouse or keyboard: the status bar says why it is listed.
     if (header.hwndFrom == cList_.Handle() && header.code == LVN_ITEMCHANGED) {

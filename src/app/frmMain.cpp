@@ -339,6 +339,15 @@ void frmMain::OnCommand(int id, int code)
     }
     if (code != BN_CLICKED)
         return;
+    // Enter, which the dialog manager hands the window as its default command: on a
+    // row of the list, it opens the row's popup.
+    if (id == IDOK) {
+        if (::GetFocus() == cList_.Handle() && cList_.Count() > 0) {
+            CloseTip();
+            OpenTip(true);
+        }
+        return;
+    }
     if (id == ControlId::kChAutoClean)
         chAutoClean_Click();
     else if (id == frmTip::kIgnoreCommand)
@@ -381,6 +390,15 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == kShowRowsTimer)
             ShowResults();
         return 0;
+    case WM_CONTEXTMENU:
+        // Shift+F10 or the Menu key in the list (a right click opens it already). The
+        // list's panel hands it on naming itself: the focus tells where it came from.
+        if (lParam == -1 && ::GetFocus() == cList_.Handle() && cList_.Count() > 0) {
+            CloseTip();
+            OpenTip(true);
+            return 0;
+        }
+        return DefaultProc(message, wParam, lParam);
     case WM_GETDLGCODE:
         // Typed letters are not access keys; Alt and a letter is.
         return DLGC_WANTCHARS;

@@ -130,7 +130,8 @@ private:
 
     // The entry popup, the About panel and its links.
     void CloseTip() noexcept;
-    void OpenTip();
+    // The selected row's popup: at the pointer, or at the row when opened by the keyboard.
+    void OpenTip(bool atRow);
     bool OnListNotify(const NMHDR& header, LRESULT* result);
     void FillAbout();
     // A text of a row of the About panel: it keeps its designed column, or follows

@@ -295,17 +295,23 @@ LRESULT xpcmdbutton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (events_.KeyDown)
             events_.KeyDown(static_cast<short>(wParam), ShiftNow());
+        // Enter presses the focused button at once, as it does a push button in a dialog.
+        if (wParam == VK_RETURN && ::IsWindowEnabled(hwnd_))
+            Click();
         return 0;
     case WM_KEYUP:
         if (events_.KeyUp)
             events_.KeyUp(static_cast<short>(wParam), ShiftNow());
+        // Space presses it when released, as it does a push button.
+        if (wParam == VK_SPACE && ::IsWindowEnabled(hwnd_))
+            Click();
         return 0;
     case WM_CHAR:
         if (events_.KeyPress)
             events_.KeyPress(static_cast<short>(wParam));
         return 0;
     case WM_GETDLGCODE: {
-        // Enter comes to the button as a key, as Space does: neither clicks it.
+        // Enter comes to the button as a key, as Space does: each presses it.
         const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
         const bool enter = keyMessage != nullptr && keyMessage->message == WM_KEYDOWN && keyMessage->wParam == VK_RETURN;
         return DLGC_BUTTON | DLGC_WANTCHARS | (enter ? DLGC_WANTMESSAGE : 0);

@@ -67,7 +67,8 @@ frmTip::~frmTip()
     Close();
 }
 
-bool frmTip::Open(HWND owner, POINT twips, const TipEntry& entry, const std::string& languageFile)
+bool frmTip::Open(HWND owner, POINT twips, const TipEntry& entry, const std::string& languageFile,
+                  HWND returnFocus)
 {
     Close();
     if (!RegisterWindowClass(kClassName, 0, nullptr, nullptr))
@@ -78,6 +79,7 @@ bool frmTip::Open(HWND owner, POINT twips, const TipEntry& entry, const std::str
                          outer.right - outer.left, outer.bottom - outer.top, owner, nullptr))
         return false;
     owner_ = owner;
+    returnFocus_ = returnFocus;
     CreateControls(entry, languageFile);
     // The data's scroll bar shows only when the data need more lines than the field has.
     if (dataField_) {
@@ -198,7 +200,15 @@ LRESULT frmTip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
         return 0;
     case WM_COMMAND:
-        if (HIWORD(wParam) == STN_CLICKED && reinterpret_cast<HWND>(lParam) == closeMark_) {
+        if (LOWORD(wParam) == IDCANCEL) {
+            // Esc: closed, and the keyboard goes back where it came from.
+            const HWND back = returnFocus_;
+            ::DestroyWindow(hwnd_);
+            if (back != nullptr && ::IsWindow(back)) {
+                ::SetActiveWindow(::GetAncestor(back, GA_ROOT));
+                ::SetFocus(back);
+            }
+        } else if (HIWORD(wParam) == STN_CLICKED && reinterpret_cast<HWND>(lParam) == closeMark_) {
             ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
         } else if (HIWORD(wParam) == STN_CLICKED && LOWORD(wParam) == kIgnoreLink) {
             // The owner ignores the entry, and closes the popup as any command does.

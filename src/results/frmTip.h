@@ -36,7 +36,9 @@ public:
 
     // Opens the popup with its top-left corner at the screen point (in twips), showing
     // the entry; its labels come from the language file languageFile.
-    bool Open(HWND owner, POINT twips, const TipEntry& entry, const std::string& languageFile);
+    // Esc closes it and gives the focus to `returnFocus`, when given.
+    bool Open(HWND owner, POINT twips, const TipEntry& entry, const std::string& languageFile,
+              HWND returnFocus = nullptr);
     void Close() noexcept;
     [[nodiscard]] bool IsOpen() const noexcept { return hwnd_ != nullptr; }
 
@@ -54,6 +56,7 @@ private:
     HWND closeMark_ = nullptr;
     HWND dataField_ = nullptr;
     HWND owner_ = nullptr;
+    HWND returnFocus_ = nullptr;
 };
 
 } // namespace zarnex

@@ -1,10 +1,13 @@
 // The window by keyboard alone: Tab and Shift+Tab through the visible controls in
-// reading order, a focus mark on the XP button that has the focus, access keys that
-// click, Space and Enter that do not.
+// reading order, a focus mark on the XP button that has the focus, access keys, Space
+// and Enter that click, the keyboard's ways to a row's popup.
 
 #include "support/MainWindowFixture.h"
 #include "win/MessagePump.h"
 
+#include <commctrl.h>
+
+#include <functional>
 #include <vector>
 
 namespace zarnex {
@@ -148,7 +151,7 @@ TEST_F(KeyboardTest, AnAccessKeyClicksItsButton)
     EXPECT_TRUE(::IsWindowVisible(window.Control(Id::kXpf + 2)));
 }
 
-TEST_F(KeyboardTest, SpaceAndEnterOnAFocusedButtonRaiseOnlyTheKeyEvents)
+TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedButton)
 {
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     xpcmdbutton& start = *window.Button(Id::kCmdClean + 0);
@@ -157,10 +160,41 @@ TEST_F(KeyboardTest, SpaceAndEnterOnAFocusedButtonRaiseOnlyTheKeyEvents)
     TabStops(1);
     ASSERT_EQ(::GetFocus(), start.Handle());
     Press(VK_SPACE);
+    EXPECT_EQ(messages.size(), 1u); // a scan ran and ended
+    EXPECT_EQ(window.Results().Count(), 1u);
+    ::SetFocus(start.Handle());
     Press(VK_RETURN);
+    EXPECT_EQ(messages.size(), 2u); // and another
     EXPECT_EQ(keys, (std::vector<short>{VK_SPACE, VK_RETURN}));
-    EXPECT_TRUE(messages.empty()); // no scan ran
-    EXPECT_EQ(window.Results().Count(), 0u);
+}
+
+TEST_F(KeyboardTest, TheKeyboardOpensARowsPopupAndEscClosesIt)
+{
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "v", files.Path() + "\\gone.exe");
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 1u);
+    const HWND list = window.Control(Id::kCList);
+    ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const auto popup = [] { return ::FindWindowA("ZarnexTip", nullptr); };
+    struct Way {
+        const char* name;
+        std::function<void()> press;
+    };
+    const std::vector<Way> ways = {
+        {"Menu key", [&] { Press(VK_APPS); }},
+        // Shift+F10: what the platform turns it into (a posted F10 would start menu mode).
+        {"Shift+F10", [&] { ::SendMessageA(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ::SetFocus(list);
+        way.press();
+        DoEvents();
+        ASSERT_NE(popup(), nullptr);
+        Press(VK_ESCAPE);
+        EXPECT_EQ(popup(), nullptr);
+        EXPECT_EQ(::GetFocus(), list);
+    }
 }
 
 } // namespace
