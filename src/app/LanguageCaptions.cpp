@@ -30,7 +30,7 @@ constexpr auto kCaptions = std::to_array<LanguageCaption>({
     {"Main", "33", Id::kXpf + 8},         {"Localizator", "Name", Id::kLblLocName},
     {"Localizator", "Email", Id::kLblEmailc + 1},                             {"Main", "34", Id::kCmdBackup + 2},
     {"Main", "29", Column(0)},            {"Main", "30", Column(1)},          {"Main", "31", Column(2)},
-    {"Main", "42", Column(3), true},      {"Main", "43", Id::kLblpinf0, true},
+    {"Main", "42", Column(3), true},      {"Main", "89", Column(4), true},      {"Main", "43", Id::kLblpinf0, true},
     {"Main", "44", Id::kLblpinfc1, true}, {"Main", "45", Id::kLblWWW + 0, true},
     {"Main", "46", Id::kXpf + 9, true},   {"Main", "47", Id::kLblpinf2_1, true},
     {"Main", "80", Id::kXpf + 10, true},  {"Main", "81", Id::kCmdUnignore, true},

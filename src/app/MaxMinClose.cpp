@@ -32,7 +32,9 @@ void InstallMaxHook(HWND hWnd, HWND columnsOf)
 LRESULT CALLBACK MaxHookProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     Hook& hook = TheHook();
-    if (uMsg == WM_NCLBUTTONDOWN && wParam == HTMAXBUTTON) {
+    // The maximize button, or a double click on the title bar, which maximizes and
+    // restores the same way.
+    if ((uMsg == WM_NCLBUTTONDOWN && wParam == HTMAXBUTTON) || (uMsg == WM_NCLBUTTONDBLCLK && wParam == HTCAPTION)) {
         SetColumnWidths(hook.list, !hook.bWideColumns);
         hook.bWideColumns = !hook.bWideColumns;
     }

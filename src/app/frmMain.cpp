@@ -25,7 +25,7 @@ constexpr char kClassName[] = "ZarnexMain";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
                                WS_CLIPCHILDREN;
 
-constexpr std::array<const char*, 4> kColumnHeadings = {"Root Key", "Key", "Value Name", "Value"};
+constexpr std::array<const char*, 5> kColumnHeadings = {"Root Key", "Key", "Value Name", "Value", "Kind"};
 constexpr COLORREF kListTextColour = RGB(0, 15, 145);
 
 RECT TwipsRect(int left, int top, int width, int height) noexcept
@@ -122,6 +122,19 @@ void frmMain::CreateControls()
 
     const HWND list = Control(ControlId::kCList);
     cList_.Attach(list);
+    // What the list shows in the user's language: the row's kind, "N/A" for a key
+    // row's name and value, "(Default)" for a default value's name.
+    cList_.ShowCellsWith([this](const ResultRow& row, int column) {
+        if (column == 4) {
+            const EntryKindName kind = NameOf(row.Type);
+            return LangText(kind.LanguageKey, kind.English);
+        }
+        if (row.Kind == RowKind::Key && (column == 2 || column == 3))
+            return LangText("90", "N/A");
+        if (column == 2 && row.ValueName.empty())
+            return LangText("91", "(Default)");
+        return row.Column(column);
+    });
     for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
         std::wstring heading = Widen(kColumnHeadings[static_cast<size_t>(column)]);
         LVCOLUMNW lvc{};

@@ -49,9 +49,27 @@ void ResultsList::Attach(HWND listView)
     ListView_SetImageList(list_, MakeCheckBoxImages(list_), LVSIL_STATE);
     ListView_SetCallbackMask(list_, LVIS_STATEIMAGEMASK);
     tips_.Attach(list_, [this](int row, int column) {
-        return row >= 0 && static_cast<size_t>(row) < rows_.size() ? Widen(rows_[static_cast<size_t>(row)].Column(column))
-                                                                   : std::wstring();
+        return row >= 0 && static_cast<size_t>(row) < rows_.size()
+                   ? Widen(CellTextOf(rows_[static_cast<size_t>(row)], column))
+                   : std::wstring();
     });
+    measure_.reset(::CreateCompatibleDC(nullptr));
+}
+
+std::wstring ResultsList::FittedCell(std::wstring text, int column)
+{
+    // The list's own padding around a cell's text, and the box before the first.
+    constexpr int kPadding = 12;
+    int room = ListView_GetColumnWidth(list_, column) - kPadding;
+    if (column == 0)
+        room -= ::GetSystemMetrics(SM_CXSMICON) + 4;
+    if (!measure_ || room <= 0)
+        return text;
+    const HGDIOBJ old =
+        ::SelectObject(measure_.get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(list_, WM_GETFONT, 0, 0)));
+    text = MiddleCutText(measure_.get(), text, room);
+    ::SelectObject(measure_.get(), old);
+    return text;
 }
 
 void ResultsList::ShowCount() noexcept
@@ -123,7 +141,7 @@ void ResultsList::Sort()
     std::vector<std::string> keys(rows_.size());
     for (size_t i = 0; i < rows_.size(); ++i) {
         order[i] = i;
-        keys[i] = rows_[i].Column(sortColumn_);
+        keys[i] = CellTextOf(rows_[i], sortColumn_);
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return sortDescending_ ? before(keys[b], keys[a]) : before(keys[a], keys[b]);
@@ -224,7 +242,8 @@ bool ResultsList::OnNotify(const NMHDR& header, LRESULT* result)
             return true;
         const ResultRow& row = rows_[static_cast<size_t>(item.iItem)];
         if (item.mask & LVIF_TEXT) {
-            cell_ = Widen(row.Column(item.iSubItem));
+            // Long paths lose their middle, not their end: the program's name stays.
+            cell_ = FittedCell(Widen(CellTextOf(row, item.iSubItem)), item.iSubItem);
             lstrcpynW(item.pszText, cell_.c_str(), item.cchTextMax);
         }
         if (item.mask & LVIF_STATE) {

@@ -11,6 +11,7 @@
 
 #include "results/CellTips.h"
 #include "scan/ResultRow.h"
+#include "win/UniqueHandle.h"
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,14 @@ class ResultsList {
 public:
     // Takes over a list view created with LVS_REPORT | LVS_OWNERDATA.
     void Attach(HWND listView);
+    // The text a row shows in a column, in the user's language; without one, its
+    // English columns (ResultRow::Column).
+    using CellText = std::function<std::string(const ResultRow& row, int column)>;
+    void ShowCellsWith(CellText text) { cellText_ = std::move(text); }
+    [[nodiscard]] std::string CellTextOf(const ResultRow& row, int column) const
+    {
+        return cellText_ ? cellText_(row, column) : row.Column(column);
+    }
     [[nodiscard]] HWND Handle() const noexcept { return list_; }
     [[nodiscard]] const CellTips& Tips() const noexcept { return tips_; }
 
@@ -61,8 +70,13 @@ private:
     void Sort();
     void ShowSortArrow() noexcept;
 
+    // The cell's text cut in the middle to its column's width, its end kept.
+    std::wstring FittedCell(std::wstring text, int column);
+
     HWND list_ = nullptr;
     CellTips tips_;
+    CellText cellText_;
+    UniqueMemoryDc measure_; // measures cells in the list's font
     std::vector<ResultRow> rows_;
     size_t shownCount_ = 0;
     unsigned long long shownAt_ = 0; // GetTickCount64 of the last count shown

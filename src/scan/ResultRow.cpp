@@ -20,6 +20,8 @@ std::string ResultRow::Column(int column) const
             c == '\0' ? text.append("; ") : text.append(1, c);
         return text;
     }
+    case 4:
+        return NameOf(Type).English;
     default:
         return {};
     }

@@ -25,7 +25,8 @@ struct ResultRow {
     // What kind of entry it is, for a reader (see WhyListed).
     EntryKind Type = EntryKind::OtherValue;
 
-    // The four texts the list shows; a key row shows "N/A" for name and value.
+    // The texts of its five columns, in English: root, key, value name, value (a key
+    // row shows "N/A" for name and value) and its kind.
     [[nodiscard]] std::string Column(int column) const;
 };
 

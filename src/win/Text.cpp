@@ -122,32 +122,54 @@ std::string SystemErrorText(unsigned long error)
     return Narrow(text);
 }
 
+std::wstring MiddleCutText(HDC dc, const std::wstring& text, int room)
+{
+    const auto width = [&](const std::wstring& candidate) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    if (room <= 0 || width(text) <= room)
+        return text;
+    const std::wstring ellipsis = L"\u2026";
+    // The end stays: from the last backslash on (a program's name and what is said of
+    // it), or, without one or when it is too long, the longest end that fits half.
+    const size_t slash = text.rfind(L'\\');
+    size_t tail = slash == std::wstring::npos ? 0 : text.size() - slash;
+    if (tail == 0 || width(ellipsis + text.substr(text.size() - tail)) > room) {
+        size_t low = 0;
+        size_t high = text.size();
+        while (low < high) {
+            const size_t middle = (low + high + 1) / 2;
+            if (width(ellipsis + text.substr(text.size() - middle)) <= (tail == 0 ? room / 2 : room))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        tail = low;
+    }
+    const std::wstring end = ellipsis + text.substr(text.size() - tail);
+    // Then as much of the start as fits before it.
+    size_t low = 0;
+    size_t high = text.size() - tail;
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (width(text.substr(0, middle) + end) <= room)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.substr(0, low) + end;
+}
+
 std::wstring FittedText(HWND control, std::wstring text)
 {
     RECT client{};
     ::GetClientRect(control, &client);
     constexpr int kMargin = 12; // the bar's own border and padding
-    const int room = client.right - kMargin;
     const HDC dc = ::GetDC(control);
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
-    const auto width = [&](const std::wstring& candidate) {
-        SIZE size{};
-        ::GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &size);
-        return size.cx;
-    };
-    if (room > 0 && width(text) > room) {
-        // The longest start of the text that fits with the ellipsis after it.
-        size_t low = 0;
-        size_t high = text.size();
-        while (low < high) {
-            const size_t middle = (low + high + 1) / 2;
-            if (width(text.substr(0, middle) + L"\u2026") <= room)
-                low = middle;
-            else
-                high = middle - 1;
-        }
-        text = text.substr(0, low) + L"\u2026";
-    }
+    text = MiddleCutText(dc, text, client.right - kMargin);
     ::SelectObject(dc, old);
     ::ReleaseDC(control, dc);
     return text;

@@ -24,8 +24,13 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 // The pattern with "%1", "%2", ... replaced by the values, in one pass.
 [[nodiscard]] std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values);
 
-// The text as it fits the control's client width in the control's own font: whole,
-// or cut and ended by an ellipsis.
+// The text as it fits `room` pixels in the font selected into dc: whole, or cut in the
+// middle with an ellipsis, so that its end (a program's name, what is said of it)
+// stays: "C:\Program Files\…\app.exe does not exist".
+[[nodiscard]] std::wstring MiddleCutText(HDC dc, const std::wstring& text, int room);
+
+// The text as it fits the control's client width in the control's own font (see
+// MiddleCutText).
 [[nodiscard]] std::wstring FittedText(HWND control, std::wstring text);
 
 // The size of a control's text in the control's own font, in pixels.

@@ -93,7 +93,7 @@ TEST_F(WindowLayoutTest, AtTheDesignSizeTheColumnsFitTheList)
     RECT client{};
     ::GetClientRect(list, &client);
     int sum = 0;
-    for (int column = 0; column < 4; ++column)
+    for (int column = 0; column < static_cast<int>(kNormalColumns.size()); ++column)
         sum += ColumnWidth(column);
     EXPECT_LE(sum, client.right);
     EXPECT_FALSE(::GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "a horizontal scroll bar on an empty list";
@@ -101,18 +101,23 @@ TEST_F(WindowLayoutTest, AtTheDesignSizeTheColumnsFitTheList)
 
 TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
 {
-    // The wide set as designed; the normal one as designed, or a pixel or two
-    // narrower where the list needs that to hold it.
-    const auto expect = [&](const std::array<double, 4>& set) {
-        for (int column = 0; column < 4; ++column) {
+    // The wide set as designed; the normal one too, but for the key and the value,
+    // which give up what the list needs to hold it.
+    RECT client{};
+    ::GetClientRect(window.Control(ControlId::kCList), &client);
+    const auto expect = [&](const std::array<double, 5>& set) {
+        int sum = 0;
+        for (int column = 0; column < static_cast<int>(set.size()); ++column) {
             const int designed = Px(set[static_cast<size_t>(column)]);
-            if (&set == &kWideColumns) {
+            sum += ColumnWidth(column);
+            if (&set == &kWideColumns || (column != 1 && column != 3)) {
                 EXPECT_EQ(ColumnWidth(column), designed) << column;
             } else {
                 EXPECT_LE(ColumnWidth(column), designed) << column;
-                EXPECT_GE(ColumnWidth(column), designed - 2) << column;
             }
         }
+        if (&set == &kNormalColumns)
+            EXPECT_LE(sum, client.right);
     };
     expect(kNormalColumns);
     ::ShowWindow(window.Handle(), SW_SHOWNORMAL);
@@ -137,6 +142,21 @@ TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
     PressAndRelease(button, button);
     expect(kWideColumns);
     EXPECT_TRUE(::IsZoomed(window.Handle()));
+
+    // A double click on the title bar restores it, and the set follows.
+    RECT maximized;
+    ::GetWindowRect(window.Handle(), &maximized);
+    POINT caption{-1, -1};
+    for (int x = maximized.left + 60; x < maximized.right && caption.x < 0; x += 10)
+        for (int y = maximized.top; y < maximized.top + 40 && caption.x < 0; ++y)
+            if (::SendMessageA(window.Handle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION)
+                caption = POINT{x, y + 2};
+    ASSERT_NE(caption.x, -1) << "no title bar found";
+    ::Sleep(::GetDoubleClickTime() + 50);
+    ::SendMessageA(window.Handle(), WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(caption.x, caption.y));
+    DoEvents();
+    expect(kNormalColumns);
+    EXPECT_FALSE(WideColumns());
 }
 
 } // namespace
