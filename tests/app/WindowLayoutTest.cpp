@@ -116,8 +116,9 @@ TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
                 EXPECT_LE(ColumnWidth(column), designed) << column;
             }
         }
-        if (&set == &kNormalColumns)
+        if (&set == &kNormalColumns) {
             EXPECT_LE(sum, client.right);
+        }
     };
     expect(kNormalColumns);
     ::ShowWindow(window.Handle(), SW_SHOWNORMAL);
