@@ -72,7 +72,7 @@ zarnex_package() {
     local stage="$out/stage-$version"
     rm -rf "$stage"
     mkdir -p "$stage/Zarnex/Language"
-    cp "$ZARNEX_ROOT"/build/{zarnex.exe,README.txt,LICENSE.txt} "$stage/Zarnex/"
+    cp "$ZARNEX_ROOT"/build/{zarnex.exe,zarnex.com,README.txt,LICENSE.txt} "$stage/Zarnex/"
     cp "$ZARNEX_ROOT"/res/Language/*.lng "$stage/Zarnex/Language/"
     rm -f "$out/zarnex-$version-win64.zip"
     (cd "$stage" && zip -q -r -X "$out/zarnex-$version-win64.zip" Zarnex)

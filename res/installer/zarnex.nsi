@@ -1,6 +1,6 @@
 ; The Zarnex installer: Program Files\Zarnex, a Start menu shortcut, an entry in
 ; Apps & features, and an uninstaller that leaves the user's backups alone.
-;   makensis -DVERSION=1.0.0 -DICON=<.ico> -DFILES=<folder with zarnex.exe, Language, README.txt,
+;   makensis -DVERSION=1.0.0 -DICON=<.ico> -DFILES=<folder with zarnex.exe, zarnex.com, Language, README.txt,
 ;            LICENSE.txt> -DOUTFILE=<setup.exe> zarnex.nsi
 ; Silent: setup.exe /S [/D=C:\Other\Folder]; uninstall.exe /S.
 Target amd64-unicode
@@ -66,6 +66,7 @@ Section "Zarnex"
   ; folder are the user's and stay as they are.
   SetOutPath "$INSTDIR"
   File "${FILES}/zarnex.exe"
+  File "${FILES}/zarnex.com"
   File "${FILES}/README.txt"
   File "${FILES}/LICENSE.txt"
   SetOutPath "$INSTDIR\Language"
@@ -90,6 +91,7 @@ SectionEnd
 
 Section "Uninstall"
   Delete "$INSTDIR\zarnex.exe"
+  Delete "$INSTDIR\zarnex.com"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Language\English.lng"

@@ -1,5 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "win/ConsoleOutput.h"
+
+#include "app/ProgramInfo.h"
+
 #include "app/Settings.h"
 #include "registry/cRegSearch.h"
 #include "scan/EntryRemoval.h"
@@ -181,6 +185,29 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
     if (!removal.UndoFile().empty())
         out("Undo file\t" + removal.UndoFile());
     return allRemoved ? kNothingFound : kNotAllRemoved;
+}
+
+std::wstring ProgramArguments()
+{
+    const wchar_t* line = ::GetCommandLineW();
+    bool quoted = false;
+    while (*line && (quoted || (*line != L' ' && *line != L'\t'))) {
+        if (*line == L'"')
+            quoted = !quoted;
+        ++line;
+    }
+    return line;
+}
+
+int RunFromConsole(CommandLineAction action, std::wstring_view arguments)
+{
+    ConsoleOutput out(STD_OUTPUT_HANDLE);
+    ConsoleOutput err(STD_ERROR_HANDLE);
+    const size_t first = arguments.find_first_not_of(L" \t");
+    return RunCommandLine(
+        action, ProgramFolder(), [&](const std::string& line) { out.WriteLine(line); },
+        [&](const std::string& line) { err.WriteLine(line); },
+        Narrow(first == std::wstring_view::npos ? std::wstring_view() : arguments.substr(first)));
 }
 
 } // namespace zarnex

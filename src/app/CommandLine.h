@@ -1,8 +1,10 @@
 #pragma once
 // The scan without a window, for scripts and machines with no display:
-//   zarnex.exe /scan    lists what a scan would list, changes nothing
-//   zarnex.exe /clean   the same scan, then removes the entries, with an undo file
-//   zarnex.exe /?       the usage
+//   zarnex /scan    lists what a scan would list, changes nothing
+//   zarnex /clean   the same scan, then removes the entries, with an undo file
+//   zarnex /?       the usage
+// zarnex.exe runs them, and so does zarnex.com, its console companion: a console
+// waits for it and keeps its exit code.
 // Each entry is printed on a line of its own: root, key path, value name, data and
 // the kind of entry, separated by tabs ("N/A" for name and data of a key row).
 
@@ -30,5 +32,12 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
                    const std::function<void(const std::string&)>& err, std::string_view arguments = {});
 
 [[nodiscard]] std::string UsageText();
+
+// The arguments of this process's command line, after the program's own name.
+[[nodiscard]] std::wstring ProgramArguments();
+
+// Runs an action other than Window for this process, with its console's standard
+// output and error (of the console it was started from, for a window program).
+int RunFromConsole(CommandLineAction action, std::wstring_view arguments);
 
 } // namespace zarnex

@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
+#include "results/mAVI.h"
 #include "win/MessagePump.h"
 #include "win/ScopedFlag.h"
 #include "win/Text.h"
@@ -80,13 +81,23 @@ void frmMain::CreateBackup()
     const std::string name = FreeFileName(BackupFileName(now, MonthName(now)), {temp, backups});
     const std::string exported = temp + name;
 
+    // An export takes seconds: the window shows that it is busy meanwhile.
+    ShowStatus(FillPlaceholders(LangText("92", "Saving the registry to %1..."), {name}));
+    OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, true);
+    const HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_APPSTARTING));
     // The editor's exit code says nothing; the file it wrote does.
-    if (temp.empty() || !RunRegistryEditor("/e " + Quoted(exported), DoEvents) || !IsRegistryExport(exported)) {
+    const bool exportedWhole =
+        !temp.empty() && RunRegistryEditor("/e " + Quoted(exported), DoEvents) && IsRegistryExport(exported);
+    ::SetCursor(previous);
+    CloseAnimation();
+    ShowIdleAnimation();
+    ShowStatus(LangText("82", "Ready"));
+    if (!exportedWhole) {
         MessageBox(LangText("36"), MB_ICONERROR | MB_OK);
     } else {
         files.MoveFileTo(exported, backups + name);
         if (FileExists(backups + name))
-            MessageBox(LangText("28"), MB_ICONINFORMATION | MB_OK);
+            MessageBox(LangText("28") + "\n" + name, MB_ICONINFORMATION | MB_OK);
         else
             MessageBox(LangText("35") + "\n" + exported, MB_ICONWARNING | MB_OK);
     }

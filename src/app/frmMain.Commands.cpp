@@ -208,6 +208,11 @@ void frmMain::cmdLang_Click()
         Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kLanguage);
     const auto* text = std::get_if<std::string>(&stored);
     ini_.INIFile(programFolder_ + Settings::kLanguageFileTail + (text ? *text : std::string()));
+    // The status bar speaks the new language too: the selected row's reason, or Ready.
+    const std::optional<size_t> selected = cList_.Selected();
+    ShowStatus(selected ? Why(cList_.Row(*selected)) : LangText("82", "Ready"));
+    cList_.Flush();
+    ::InvalidateRect(cList_.Handle(), nullptr, TRUE); // the kinds, N/A and (Default)
 }
 
 void frmMain::ExitProgram()

@@ -64,7 +64,9 @@ bool frmMain::Create(int nCmdShow)
 
     const HINSTANCE instance = ::GetModuleHandleA(nullptr);
     const HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(IDI_ZARNEX));
-    if (!RegisterWindowClass(kClassName, 0, ::GetSysColorBrush(COLOR_BACKGROUND), nullptr, icon))
+    // The dialog face behind the panels: no band of desktop colour shows between them
+    // and the status bar.
+    if (!RegisterWindowClass(kClassName, 0, ::GetSysColorBrush(COLOR_BTNFACE), nullptr, icon))
         return false;
 
     RECT outer{0, 0, TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight)};

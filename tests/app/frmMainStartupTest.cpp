@@ -102,5 +102,14 @@ TEST(ProgramFolderTest, KeepsTheBackslashOfADriveRootAndAppendsTailsAsTheyStand)
     EXPECT_EQ(FolderOfProgramFile("C:\\zarnex.exe") + "\\Backups", "C:\\\\Backups");
 }
 
+TEST_F(frmMainStartupTest, TheWindowIsTheDialogFaceBehindItsPanels)
+{
+    // No band of the desktop's colour between the panels and the status bar.
+    frmMain window;
+    ASSERT_TRUE(window.Create(SW_HIDE));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(::GetClassLongPtrA(window.Handle(), GCLP_HBRBACKGROUND)),
+              ::GetSysColorBrush(COLOR_BTNFACE));
+}
+
 } // namespace
 } // namespace zarnex

@@ -89,9 +89,10 @@ TEST_F(BackupTest, CreateRestoreAndDeleteARealBackup)
 
     ClickCommand(1);
     Click(ControlId::kCmdBackup + 1); // Create, with no Backups folder yet
-    ASSERT_EQ(messages, (std::vector<std::string>{"The registry backup has been created."}));
     const auto created = BackupFiles();
     ASSERT_EQ(created.size(), 1u);
+    // The message names the file made.
+    ASSERT_EQ(messages, (std::vector<std::string>{"The registry backup has been created.\n" + created[0]}));
     EXPECT_TRUE(IsRegistryExport(BackupsFolder() + "\\" + created[0]));
     EXPECT_EQ(Entries(ControlId::kBackUpList), created);
     EXPECT_EQ(Chosen(ControlId::kBackUpList), created[0]);

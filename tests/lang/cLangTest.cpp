@@ -77,7 +77,10 @@ TEST_F(LanguageTest, ApplyingRussianRelabelsEverythingAndIsRemembered)
     EXPECT_EQ(Caption(ControlId::kChAutoClean), "&Автоматическая очистка");
     EXPECT_EQ(Heading(0), "Корневой раздел");
     EXPECT_EQ(Heading(3), "Значение");
+    EXPECT_EQ(Heading(4), "Тип");
     EXPECT_EQ(Caption(ControlId::kXpf + 9), "Сведения о программе");
+    // The status bar speaks the new language at once.
+    EXPECT_EQ(WindowText(window.Control(ControlId::kStatusBar)), "Готово");
     EXPECT_EQ(window.Ini().INIFile(), program->Path() + "\\Language\\Russian.lng");
 
     // Texts read when shown come from the new file.

@@ -59,10 +59,14 @@ listed_of_zarnex() {
 
 step "installing silently"
 wine 'C:\setup.exe' /S </dev/null >/dev/null 2>&1 || fail "the installer failed"
-for file in zarnex.exe uninstall.exe README.txt LICENSE.txt Language/English.lng Language/Russian.lng; do
+for file in zarnex.exe zarnex.com uninstall.exe README.txt LICENSE.txt Language/English.lng Language/Russian.lng; do
     [ -f "$program/$file" ] || fail "not installed: $file"
 done
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
+# In a console "zarnex" is the console companion: waited for, its exit code kept.
+code=0
+wine cmd /c 'cd /d "C:\Program Files\Zarnex" & zarnex /no-such-switch' </dev/null >/dev/null 2>&1 || code=$?
+[ "$code" -eq 2 ] || fail "zarnex /no-such-switch in a console ended with exit code $code, not 2"
 while IFS='|' read -r name expected; do
     [ "$(value "$uninstall_key" "$name")" = "$expected" ] ||
         fail "Apps & features: $name is '$(value "$uninstall_key" "$name")', not '$expected'"
@@ -87,7 +91,7 @@ mkdir -p "$program/Backups"
 echo 'Windows Registry Editor Version 5.00' >"$program/Backups/Registry(12-13-2026)'1-2-3.reg"
 wine reg add 'HKLM\Software\Zarnex' /v Language /d English.lng /f </dev/null >/dev/null 2>&1
 uninstall
-for file in zarnex.exe uninstall.exe README.txt LICENSE.txt Language; do
+for file in zarnex.exe zarnex.com uninstall.exe README.txt LICENSE.txt Language; do
     [ ! -e "$program/$file" ] || fail "left behind: $file"
 done
 [ ! -e "$shortcut" ] || fail "the Start menu shortcut is left"
@@ -104,7 +108,7 @@ step "the portable zip runs from wherever it is unpacked"
 mkdir -p "$drive_c/Portable Apps"
 unzip -q "zarnex-$version-win64.zip" -d "$drive_c/Portable Apps"
 portable='C:\Portable Apps\Zarnex\zarnex.exe'
-for file in zarnex.exe README.txt LICENSE.txt Language/English.lng Language/Russian.lng; do
+for file in zarnex.exe zarnex.com README.txt LICENSE.txt Language/English.lng Language/Russian.lng; do
     [ -f "$drive_c/Portable Apps/Zarnex/$file" ] || fail "not in the zip: $file"
 done
 listed=$(listed_of_zarnex "$portable")
