@@ -180,12 +180,14 @@ TEST_F(xpcmdbuttonTest, ClicksComeFromTheLeftButtonReleasedOverIt)
     Send(WM_LBUTTONUP, 0, 500, 5); // released elsewhere
     Send(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
     Send(WM_RBUTTONUP, 0, 5, 5);
+    EXPECT_EQ(clicks, 1);
+    // Space and Enter press it, once each, as they do a push button.
     for (const WPARAM key : {WPARAM{VK_SPACE}, WPARAM{VK_RETURN}}) {
         ::SendMessageA(button.Handle(), WM_KEYDOWN, key, 0);
         ::SendMessageA(button.Handle(), WM_CHAR, key, 0);
         ::SendMessageA(button.Handle(), WM_KEYUP, key, 0);
     }
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(xpcmdbuttonTest, TheWindowTextIsTheCaptionBothWays)

@@ -65,7 +65,7 @@ done
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
 # In a console "zarnex" is the console companion: waited for, its exit code kept.
 code=0
-wine cmd /c 'cd /d "C:\Program Files\Zarnex" & zarnex /no-such-switch' </dev/null >/dev/null 2>&1 || code=$?
+WINEPATH='C:\Program Files\Zarnex' wine cmd /c zarnex /no-such-switch </dev/null >/dev/null 2>&1 || code=$?
 [ "$code" -eq 2 ] || fail "zarnex /no-such-switch in a console ended with exit code $code, not 2"
 while IFS='|' read -r name expected; do
     [ "$(value "$uninstall_key" "$name")" = "$expected" ] ||

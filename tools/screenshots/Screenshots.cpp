@@ -182,6 +182,20 @@ void ShootRows(HWND window, const std::string& folder, const std::string& size)
     }
     Save(window, folder + "\\" + size + "-results-rows.bmp");
 
+    // Remove Selected asks first; the answer is No.
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(ControlId::kCmdClean + 5, BN_CLICKED), 0);
+    if (const HWND question = WaitForMessageBox(window, 5000)) {
+        Settle(500);
+        RECT area{};
+        ::GetWindowRect(window, &area);
+        RECT box{};
+        ::GetWindowRect(question, &box);
+        ::UnionRect(&area, &area, &box);
+        SaveArea(area, folder + "\\" + size + "-results-question.bmp");
+        ::PostMessageA(question, WM_COMMAND, IDNO, 0);
+        Settle(500);
+    }
+
     // The popup of the selected entry, grown to its size.
     const RECT second = RemoteRect(list, LVM_GETITEMRECT, 1, LVIR_LABEL);
     HWND tip = nullptr;
