@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "registry/cRegSearch.h"
 #include "scan/EntryRemoval.h"
+#include "scan/RemovalLock.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
 #include "scan/Leftovers.h"
@@ -159,6 +160,12 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
     if (action == CommandLineAction::Scan)
         return rows.empty() ? kNothingFound : kEntriesListed;
 
+    // One removal at a time: another one (the window's, a second /clean) is waited for.
+    const RemovalLock lock(INFINITE);
+    if (!lock.Held()) {
+        err("zarnex: nothing was removed: " + SystemErrorText(::GetLastError()));
+        return kFailed;
+    }
     EntryRemoval removal(rows);
     SYSTEMTIME now;
     ::GetLocalTime(&now);

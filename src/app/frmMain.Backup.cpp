@@ -85,21 +85,30 @@ void frmMain::CreateBackup()
     ShowStatus(FillPlaceholders(LangText("92", "Saving the registry to %1..."), {name}));
     OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, true);
     const HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_APPSTARTING));
-    // The editor's exit code says nothing; the file it wrote does.
-    const bool exportedWhole =
-        !temp.empty() && RunRegistryEditor("/e " + Quoted(exported), DoEvents) && IsRegistryExport(exported);
+    // The editor's exit code says nothing; the file it wrote does. It counts only
+    // whole: a disk that filled up leaves a piece of an export that parses no further.
+    const bool ran = !temp.empty() && RunRegistryEditor("/e " + Quoted(exported), DoEvents);
+    const bool exportedWhole = ran && IsWholeRegFile(exported);
     ::SetCursor(previous);
     CloseAnimation();
     ShowIdleAnimation();
     ShowStatus(LangText("82", "Ready"));
+    const std::string cutShort = LangText("94", "The export was cut short (is the disk full?) and was removed.");
     if (!exportedWhole) {
-        MessageBox(LangText("36"), MB_ICONERROR | MB_OK);
+        const bool wrote = FileExists(exported);
+        ::DeleteFileA(exported.c_str());
+        MessageBox(LangText("36") + (wrote ? "\n" + cutShort : std::string()), MB_ICONERROR | MB_OK);
     } else {
         files.MoveFileTo(exported, backups + name);
-        if (FileExists(backups + name))
+        if (FileExists(backups + name) && IsWholeRegFile(backups + name)) {
             MessageBox(LangText("28") + "\n" + name, MB_ICONINFORMATION | MB_OK);
-        else
+        } else if (FileExists(backups + name)) {
+            // Moved in part only: nothing that Restore would offer.
+            ::DeleteFileA((backups + name).c_str());
+            MessageBox(LangText("36") + "\n" + cutShort, MB_ICONERROR | MB_OK);
+        } else {
             MessageBox(LangText("35") + "\n" + exported, MB_ICONWARNING | MB_OK);
+        }
     }
 
     RefillBackupList();
@@ -112,8 +121,13 @@ void frmMain::RestoreBackup()
         return;
     const std::string source = programFolder_ + Settings::kBackupsTail + "\\" + name;
     const std::string copy = Files().GetTempDirectory() + name;
-    if (!::CopyFileA(source.c_str(), copy.c_str(), FALSE) || !IsRegistryExport(copy)) {
-        MessageBox(LangText("38") + "\n" + source, MB_ICONERROR | MB_OK);
+    // Parsed whole before the editor sees it: a cut or damaged file is not imported
+    // as far as the editor gets.
+    if (!::CopyFileA(source.c_str(), copy.c_str(), FALSE) || !IsWholeRegFile(copy)) {
+        ::DeleteFileA(copy.c_str());
+        MessageBox(LangText("38") + "\n" + source + "\n" +
+                       LangText("93", "It is cut short or damaged, so nothing was imported."),
+                   MB_ICONERROR | MB_OK);
         return;
     }
     // An import writes over what is there: the user says so first. An undo file

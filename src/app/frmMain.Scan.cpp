@@ -6,6 +6,7 @@
 #include "scan/EntryRemoval.h"
 #include "scan/InvalidEntries.h"
 #include "scan/Leftovers.h"
+#include "scan/RemovalLock.h"
 #include "results/mAVI.h"
 #include "win/MessagePump.h"
 #include "win/ScopedFlag.h"
@@ -197,6 +198,13 @@ void frmMain::RemoveSelected(bool ask)
                           MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
 
+    // One removal at a time on the machine (a /clean may be running).
+    const RemovalLock lock(0);
+    if (!lock.Held()) {
+        MessageBox(LangText("95", "Another removal is running. Nothing was removed; try again when it has finished."),
+                   MB_ICONWARNING | MB_OK);
+        return;
+    }
     // Nothing is deleted that the undo file does not hold.
     EntryRemoval removal(std::move(ticked));
     SYSTEMTIME now;

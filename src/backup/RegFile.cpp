@@ -240,7 +240,8 @@ std::optional<StoredValue> ParseValueLine(std::wstring_view line)
             if (!byte)
                 return std::nullopt;
             value.Bytes.push_back(static_cast<unsigned char>(*byte));
-            if (!reader.AtEnd() && !reader.Take(L","))
+            // A comma promises another byte: a value cut after one is no whole value.
+            if (!reader.AtEnd() && (!reader.Take(L",") || reader.AtEnd()))
                 return std::nullopt;
         }
     } else {
@@ -301,6 +302,9 @@ std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view te
         start = end + 1;
     }
 
+    if (continued)
+        return std::nullopt; // cut in the middle of a value's continued lines
+
     std::vector<RegFileSection> sections;
     bool header = false;
     for (const std::wstring& line : lines) {
@@ -325,6 +329,19 @@ std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view te
     if (!header)
         return std::nullopt;
     return sections;
+}
+
+bool IsWholeRegFile(const std::string& path)
+{
+    const std::optional<std::wstring> text = ReadRegFile(path);
+    if (!text)
+        return false;
+    // The editor and RegFileText end every key with an empty line: a file cut between
+    // two lines ends without one.
+    const std::wstring_view whole(*text);
+    const bool endsWhole = whole.size() >= 4 && (whole.substr(whole.size() - 3) == L"\n\r\n" ||
+                                                 whole.substr(whole.size() - 2) == L"\n\n");
+    return endsWhole && ParseRegFileText(whole).has_value();
 }
 
 std::optional<std::wstring> ReadRegFile(const std::string& path)

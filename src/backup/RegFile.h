@@ -29,6 +29,11 @@ struct RegFileSection {
 // The sections RegFileText writes for the entries.
 [[nodiscard]] std::vector<RegFileSection> RegFileSections(const std::vector<EntrySnapshot>& entries);
 
+// True when the file is whole: in the editor's format from its header to the empty
+// line after its last key, every value complete. A file cut short anywhere, or with
+// anything else in it, is not.
+[[nodiscard]] bool IsWholeRegFile(const std::string& path);
+
 // The text of a file written by WriteRegFile; nothing when it cannot be read.
 [[nodiscard]] std::optional<std::wstring> ReadRegFile(const std::string& path);
 

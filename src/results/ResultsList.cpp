@@ -56,18 +56,18 @@ void ResultsList::Attach(HWND listView)
     measure_.reset(::CreateCompatibleDC(nullptr));
 }
 
-std::wstring ResultsList::FittedCell(std::wstring text, int column)
+std::wstring ResultsList::FittedCell(std::wstring text, int item, int column)
 {
-    // The list's own padding around a cell's text, and the box before the first.
-    constexpr int kPadding = 12;
-    int room = ListView_GetColumnWidth(list_, column) - kPadding;
-    if (column == 0)
-        room -= ::GetSystemMetrics(SM_CXSMICON) + 4;
-    if (!measure_ || room <= 0)
+    // A text without a path is cut at its end by the list itself.
+    if (text.find(L'\\') == std::wstring::npos || !measure_)
         return text;
+    RECT label{};
+    if (!ListView_GetSubItemRect(list_, item, column, LVIR_LABEL, &label))
+        return text;
+    constexpr int kPadding = 10; // the list's own margins around a cell's text
     const HGDIOBJ old =
         ::SelectObject(measure_.get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(list_, WM_GETFONT, 0, 0)));
-    text = MiddleCutText(measure_.get(), text, room);
+    text = MiddleCutText(measure_.get(), text, label.right - label.left - kPadding);
     ::SelectObject(measure_.get(), old);
     return text;
 }
@@ -243,7 +243,7 @@ bool ResultsList::OnNotify(const NMHDR& header, LRESULT* result)
         const ResultRow& row = rows_[static_cast<size_t>(item.iItem)];
         if (item.mask & LVIF_TEXT) {
             // Long paths lose their middle, not their end: the program's name stays.
-            cell_ = FittedCell(Widen(CellTextOf(row, item.iSubItem)), item.iSubItem);
+            cell_ = FittedCell(Widen(CellTextOf(row, item.iSubItem)), item.iItem, item.iSubItem);
             lstrcpynW(item.pszText, cell_.c_str(), item.cchTextMax);
         }
         if (item.mask & LVIF_STATE) {

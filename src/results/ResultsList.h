@@ -71,7 +71,7 @@ private:
     void ShowSortArrow() noexcept;
 
     // The cell's text cut in the middle to its column's width, its end kept.
-    std::wstring FittedCell(std::wstring text, int column);
+    std::wstring FittedCell(std::wstring text, int item, int column);
 
     HWND list_ = nullptr;
     CellTips tips_;

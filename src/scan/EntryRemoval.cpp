@@ -137,18 +137,23 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
     ::CreateDirectoryW(Widen(backupsFolder).c_str(), nullptr);
     const std::string folder = backupsFolder + "\\";
     const std::string path = folder + FreeFileName(BackupFileName(now, "Removed"), {folder});
+    // Written under a name of its own first: only a file proven whole ever bears an
+    // undo file's name, whenever the program is stopped.
+    const std::string part = path + ".part";
     const std::wstring text = RegFileText(entries);
-    std::string error = WriteRegFile(path, text);
+    std::string error = WriteRegFile(part, text);
     if (error.empty()) {
         // What is on the disk is what the registry editor will import: read it back as
         // the editor would and hold it against every entry about to go.
-        const std::optional<std::wstring> written = ReadRegFile(path);
+        const std::optional<std::wstring> written = ReadRegFile(part);
         const std::optional<std::vector<RegFileSection>> sections =
             written ? ParseRegFileText(*written) : std::nullopt;
-        if (!sections || *sections != RegFileSections(entries)) {
-            ::DeleteFileW(Widen(path).c_str());
+        if (!sections || *sections != RegFileSections(entries))
             error = "The undo file did not read back as the entries it was to hold.";
-        }
+        else if (!::MoveFileExW(Widen(part).c_str(), Widen(path).c_str(), MOVEFILE_WRITE_THROUGH))
+            error = SystemErrorText(::GetLastError());
+        if (!error.empty())
+            ::DeleteFileW(Widen(part).c_str());
     }
     if (!error.empty()) {
         saved_.assign(rows_.size(), std::nullopt);
@@ -166,6 +171,10 @@ RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
     if (!saved_[i])
         return {unsaved_[i], ERROR_SUCCESS};
     const ResultRow& row = rows_[i];
+    // Looked at again right before it goes, not in a pass before all of them: another
+    // program may have made it valid (its file is back) or changed it meanwhile.
+    if (const std::optional<RemovalOutcome> why = Recheck(row, rows_))
+        return {*why, ERROR_SUCCESS};
     const std::optional<EntrySnapshot> now = Snapshot(row);
     if (!now)
         return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};

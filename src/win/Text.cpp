@@ -129,37 +129,32 @@ std::wstring MiddleCutText(HDC dc, const std::wstring& text, int room)
         ::GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &size);
         return static_cast<int>(size.cx);
     };
-    if (room <= 0 || width(text) <= room)
-        return text;
-    const std::wstring ellipsis = L"\u2026";
-    // The end stays: from the last backslash on (a program's name and what is said of
-    // it), or, without one or when it is too long, the longest end that fits half.
-    const size_t slash = text.rfind(L'\\');
-    size_t tail = slash == std::wstring::npos ? 0 : text.size() - slash;
-    if (tail == 0 || width(ellipsis + text.substr(text.size() - tail)) > room) {
+    // The longest start of `whole` that fits with `end` after it.
+    const auto longestStart = [&](const std::wstring& whole, const std::wstring& end) {
         size_t low = 0;
-        size_t high = text.size();
+        size_t high = whole.size();
         while (low < high) {
             const size_t middle = (low + high + 1) / 2;
-            if (width(ellipsis + text.substr(text.size() - middle)) <= (tail == 0 ? room / 2 : room))
+            if (width(whole.substr(0, middle) + end) <= room)
                 low = middle;
             else
                 high = middle - 1;
         }
-        tail = low;
-    }
-    const std::wstring end = ellipsis + text.substr(text.size() - tail);
-    // Then as much of the start as fits before it.
-    size_t low = 0;
-    size_t high = text.size() - tail;
-    while (low < high) {
-        const size_t middle = (low + high + 1) / 2;
-        if (width(text.substr(0, middle) + end) <= room)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    return text.substr(0, low) + end;
+        return whole.substr(0, low) + end;
+    };
+    if (room <= 0 || width(text) <= room)
+        return text;
+    const std::wstring ellipsis = L"\u2026";
+    const size_t slash = text.rfind(L'\\');
+    if (slash == std::wstring::npos)
+        return longestStart(text, ellipsis); // no path in it: its end goes
+    // The end stays, from the last backslash on (a program's name, what is said of it),
+    // and as much of the start as fits before it.
+    const std::wstring tail = ellipsis + text.substr(slash);
+    if (width(tail) <= room)
+        return longestStart(text.substr(0, slash), tail);
+    // Even the name is too long: it shows from its start.
+    return longestStart(tail, ellipsis);
 }
 
 std::wstring FittedText(HWND control, std::wstring text)

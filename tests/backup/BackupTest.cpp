@@ -94,6 +94,8 @@ TEST_F(BackupTest, CreateRestoreAndDeleteARealBackup)
     // The message names the file made.
     ASSERT_EQ(messages, (std::vector<std::string>{"The registry backup has been created.\n" + created[0]}));
     EXPECT_TRUE(IsRegistryExport(BackupsFolder() + "\\" + created[0]));
+    // The project's own parser reads a whole registry export, every value of it.
+    EXPECT_TRUE(IsWholeRegFile(BackupsFolder() + "\\" + created[0]));
     EXPECT_EQ(Entries(ControlId::kBackUpList), created);
     EXPECT_EQ(Chosen(ControlId::kBackUpList), created[0]);
     EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the export was moved, not copied";
@@ -153,6 +155,20 @@ TEST_F(BackupTest, RestoreChecksTheFileAndAsksFirst)
     Click(ControlId::kCmdBackup + 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("The backup file could not be read:", 0), 0u);
+}
+
+TEST_F(BackupTest, ACutBackupIsRefusedBeforeAnythingIsImported)
+{
+    std::filesystem::create_directories(BackupsFolder());
+    // A valid start, cut in the middle of its second value.
+    std::wstring cut = TwoValues();
+    cut.resize(cut.find(L"\"b\"") + 5);
+    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\December(12-01-2026)'1-2-3.reg", cut), "");
+    ClickCommand(1);
+    Click(ControlId::kCmdBackup + 0);
+    ASSERT_EQ(messages.size(), 1u); // no question: refused at once
+    EXPECT_NE(messages[0].find("cut short or damaged, so nothing was imported"), std::string::npos) << messages[0];
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZarnexRestoreTest"));
 }
 
 TEST_F(BackupTest, DeleteAsksFirstNamingTheFileAndChoosesTheNextOne)

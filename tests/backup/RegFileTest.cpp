@@ -162,5 +162,37 @@ TEST_F(RegFileTest, TheParserReadsBackWhatTheWriterWrote)
     EXPECT_FALSE(ParseRegFileText(L"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n").has_value());
 }
 
+// A file cut short anywhere, or with anything but the editor's lines in it, is not
+// whole; what the editor and the undo files write is.
+TEST(WholeRegFileTest, OnlyAFileFromItsHeaderToItsLastEmptyLineIsWhole)
+{
+    test::TempFolder folder;
+    const std::wstring header = L"Windows Registry Editor Version 5.00\r\n\r\n";
+    const std::wstring key = L"[HKEY_CURRENT_USER\\Software\\App]\r\n";
+    struct Case {
+        const char* name;
+        std::wstring text;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"whole", header + key + L"\"a\"=\"text\"\r\n\"b\"=hex:01,02,\\\r\n  03,04\r\n\r\n", true},
+        {"no values", header + key + L"\r\n", true},
+        {"cut in a string", header + key + L"\"a\"=\"te", false},
+        {"cut in a hex value's continued lines", header + key + L"\"b\"=hex:01,02,\\\r\n  03,\\\r\n", false},
+        {"cut after a comma", header + key + L"\"b\"=hex:01,02,", false},
+        {"cut between two lines", header + key + L"\"a\"=\"text\"\r\n", false},
+        {"cut in a key's name", header + L"[HKEY_CURRENT_USER\\Soft", false},
+        {"garbage after the header", header + L"PK\x03\x04 garbage\r\n\r\n", false},
+        {"no header", key + L"\"a\"=\"text\"\r\n\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path() + "\\" + c.name + ".reg";
+        ASSERT_EQ(WriteRegFile(path, c.text), "");
+        EXPECT_EQ(IsWholeRegFile(path), c.whole);
+    }
+    EXPECT_FALSE(IsWholeRegFile(folder.Path() + "\\nothing here.reg"));
+}
+
 } // namespace
 } // namespace zarnex

@@ -2,11 +2,15 @@
 
 #include "backup/RegistryBackup.h"
 #include "registry/cRegSearch.h"
+#include "backup/RegFile.h"
 #include "scan/EntryRemoval.h"
+#include "scan/RemovalLock.h"
 #include "support/MainWindowFixture.h"
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace zarnex {
 namespace {
@@ -106,6 +110,34 @@ TEST_F(EntryRemovalTest, AnEntryChangedAfterTheUndoFileWasWrittenIsKept)
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
 }
 
+TEST_F(EntryRemovalTest, AFileThatAppearsBeforeItsEntryGoesKeepsTheEntry)
+{
+    // Another program puts the file back after the undo file was written, while the
+    // entries before this one are being removed: it is looked for again just before.
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "first", Missing("first.exe"));
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "back", Missing("back.exe"));
+    EntryRemoval removal({ValueRow("first", Missing("first.exe")), ValueRow("back", Missing("back.exe"))});
+    ASSERT_EQ(removal.WriteUndoFile(folder.Path(), now), "");
+    EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::Removed);
+    folder.WriteFile("back.exe");
+    EXPECT_EQ(removal.Delete(1, registry).Outcome, RemovalOutcome::Changed);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "back"));
+}
+
+TEST_F(EntryRemovalTest, OnlyAWholeUndoFileBearsItsName)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.exe"));
+    EntryRemoval removal({ValueRow("v", Missing("v.exe"))});
+    ASSERT_EQ(removal.WriteUndoFile(folder.Path(), now), "");
+    EXPECT_TRUE(IsWholeRegFile(removal.UndoFile()));
+    // Written under a name of its own first, then renamed: nothing else is left.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder.Path())))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    EXPECT_FALSE(std::filesystem::exists(removal.UndoFile() + ".part"));
+}
+
 TEST_F(EntryRemovalTest, RowsOfEveryKindAreCheckedAgainAndSavedWithTheirTypes)
 {
     const std::string sharedDlls = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
@@ -179,6 +211,34 @@ TEST_F(RemoveSelectedTest, TheWindowTellsWhyAndKeepsEverythingWhenNoUndoFileCanB
     EXPECT_EQ(messages[1].rfind("The undo file could not be written, so nothing was removed:", 0), 0u);
     EXPECT_EQ(window.Results().Count(), 1u);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
+}
+
+TEST_F(RemoveSelectedTest, ARemovalWaitsForNoOtherButRefusesWhileOneRuns)
+{
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", files.Path() + "\\v.exe");
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 1u);
+    ClickCommand(4);
+    {
+        // Another removal (a /clean, say) holds the machine's removal lock meanwhile.
+        std::promise<void> held;
+        std::promise<void> release;
+        std::thread other([&] {
+            const RemovalLock lock(0);
+            held.set_value();
+            release.get_future().wait();
+        });
+        held.get_future().wait();
+        messages.clear();
+        ClickCommand(5);
+        release.set_value();
+        other.join();
+        ASSERT_EQ(messages.size(), 2u); // the question, then the refusal
+        EXPECT_EQ(messages[1], "Another removal is running. Nothing was removed; try again when it has finished.");
+        EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
+    }
+    ClickCommand(5);
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
 }
 
 TEST_F(RemoveSelectedTest, EveryRemovalLeavesAnUndoFileBesideTheBackups)
