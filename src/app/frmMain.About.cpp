@@ -37,7 +37,7 @@ std::string frmMain::LanguageFilePath()
 {
     const RegistryValue language = Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey, Settings::kLanguage);
     const auto* name = std::get_if<std::string>(&language);
-    return programFolder_ + Settings::kLanguageFileTail + (name ? *name : std::string());
+    return programFolder_ + Settings::kLanguageFileTail + Settings::LanguageFileName(name ? *name : std::string());
 }
 
 void frmMain::OpenTip(bool atRow)

@@ -201,13 +201,14 @@ void frmMain::cmdLang_Click()
                                      ? languageFiles_[static_cast<size_t>(chosen)]
                                      : std::string();
 
-    cLang(programFolder_ + Settings::kLanguageFileTail, MainWindowCaptions(), *this).LoadLanguage(fileName);
+    cLang(programFolder_ + Settings::kLanguageFileTail, MainWindowCaptions(), *this)
+        .LoadLanguage(Settings::LanguageFileName(fileName));
     Registry().SetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kLanguage, fileName,
                            REG_SZ);
     const RegistryValue stored =
         Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kLanguage);
     const auto* text = std::get_if<std::string>(&stored);
-    ini_.INIFile(programFolder_ + Settings::kLanguageFileTail + (text ? *text : std::string()));
+    ini_.INIFile(programFolder_ + Settings::kLanguageFileTail + Settings::LanguageFileName(text ? *text : std::string()));
     // The status bar speaks the new language too: the selected row's reason, or Ready.
     const std::optional<size_t> selected = cList_.Selected();
     ShowStatus(selected ? Why(cList_.Row(*selected)) : LangText("82", "Ready"));

@@ -266,10 +266,12 @@ void frmMain::Form_Load()
         registry.SetRegValue(HKEY_LOCAL_MACHINE, kKey, kLanguage, std::string(kDefaultLanguage), REG_SZ);
 
     const RegistryValue language = registry.GetRegValue(HKEY_LOCAL_MACHINE, kKey, kLanguage);
-    const auto* languageFile = std::get_if<std::string>(&language);
-    ini_.INIFile(programFolder_ + kLanguageFileTail + (languageFile ? *languageFile : std::string()));
+    const auto* stored = std::get_if<std::string>(&language);
+    const std::string languageFile = LanguageFileName(stored ? *stored : std::string());
+    ini_.INIFile(programFolder_ + kLanguageFileTail + languageFile);
+    english_.INIFile(programFolder_ + kLanguageFileTail + kDefaultLanguage);
 
-    cLang(programFolder_ + Settings::kLanguageFileTail, MainWindowCaptions(), *this).LoadLanguage(languageFile ? *languageFile : std::string());
+    cLang(programFolder_ + Settings::kLanguageFileTail, MainWindowCaptions(), *this).LoadLanguage(languageFile);
 
     cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), [this] { YieldToWindow(); });
     ignored_ = std::make_unique<IgnoredEntries>(registry, kKey, kIgnored);
@@ -321,12 +323,15 @@ void frmMain::SetColumnHeading(int column, const std::string& text)
 
 std::string frmMain::LangText(const char* key) const
 {
-    return ini_.GetValue("Main", key);
+    // A text the chosen file lacks (a file cut short, of another version, not a
+    // language file at all) is English's.
+    std::string text = ini_.GetValue("Main", key);
+    return text.empty() ? english_.GetValue("Main", key) : text;
 }
 
 std::string frmMain::LangText(const char* key, std::string_view english) const
 {
-    std::string text = ini_.GetValue("Main", key);
+    std::string text = LangText(key);
     return text.empty() ? std::string(english) : text;
 }
 

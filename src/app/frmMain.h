@@ -158,6 +158,7 @@ private:
     std::vector<std::unique_ptr<Container>> frames_;
     std::array<UniqueGdiObject, 5> fonts_;
     cINI ini_;
+    cINI english_; // English, for every text the chosen language file lacks
     std::unique_ptr<RegistryRoutines> registry_;
     std::unique_ptr<FileRoutines> files_;
     MessageBoxFunction messageBox_;

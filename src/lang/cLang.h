@@ -36,9 +36,10 @@ public:
     cLang(std::string languageFolder, std::span<const LanguageCaption> captions, cLangTarget& target);
 
     // FileName is the language file's bare name inside the Language folder. Every
-    // text is set as read, the empty text included, except that a file without one
-    // of the added keys leaves that control's design text.
+    // text is set as read; a text the file lacks is English's (kEnglishFile in the same
+    // folder), and an added key that neither has leaves the control's design text.
     void LoadLanguage(const std::string& FileName);
+    static constexpr char kEnglishFile[] = "English.lng";
 
 private:
     std::string languageFolder_;

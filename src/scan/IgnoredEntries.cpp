@@ -13,12 +13,30 @@ IgnoredEntries::IgnoredEntries(RegistryRoutines& registry, std::string key, std:
     const auto* text = std::get_if<std::string>(&stored);
     if (text == nullptr)
         return;
+    // One entry a line: a multi-string's strings, or lines of a text another tool
+    // wrote. A line that is no entry's name is skipped, never read as another entry.
     for (size_t start = 0; start < text->size();) {
-        const size_t end = std::min(text->find('\0', start), text->size());
-        if (end > start)
-            names_.push_back(text->substr(start, end - start));
+        const size_t end = std::min(text->find_first_of(std::string_view("\0\r\n", 3), start), text->size());
+        const std::string line = text->substr(start, end - start);
+        if (IsEntryName(line))
+            names_.push_back(line);
         start = end + 1;
     }
+}
+
+bool IgnoredEntries::IsEntryName(std::string_view line)
+{
+    // "ROOT\key path", or "ROOT\key path \"value name\"", as EntryName writes them.
+    static constexpr std::string_view kRoots[] = {"HKEY_CLASSES_ROOT\\", "HKEY_CURRENT_USER\\", "HKEY_LOCAL_MACHINE\\",
+                                                  "HKEY_USERS\\", "HKEY_CURRENT_CONFIG\\"};
+    const bool rooted = std::any_of(std::begin(kRoots), std::end(kRoots),
+                                    [&](std::string_view root) { return line.size() > root.size() && line.substr(0, root.size()) == root; });
+    if (!rooted || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return false;
+    const size_t quote = line.find(" \"");
+    if (quote == std::string_view::npos)
+        return line.find('"') == std::string_view::npos || line.back() != '"';
+    return line.back() == '"' && line.size() >= quote + 3;
 }
 
 bool IgnoredEntries::Contains(const ResultRow& row) const

@@ -9,14 +9,20 @@
 #include "scan/ResultRow.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarnex {
 
 class IgnoredEntries {
 public:
-    // Reads the list from the multi-string value `value` of HKEY_LOCAL_MACHINE\key.
+    // Reads the list from the multi-string value `value` of HKEY_LOCAL_MACHINE\key:
+    // one entry a string or a line; lines that name no entry are skipped.
     IgnoredEntries(RegistryRoutines& registry, std::string key, std::string value);
+
+    // True for a line in the form EntryName writes: a root, a key path and perhaps a
+    // quoted value name, without control characters.
+    [[nodiscard]] static bool IsEntryName(std::string_view line);
 
     [[nodiscard]] bool Contains(const ResultRow& row) const;
     [[nodiscard]] const std::vector<std::string>& Names() const noexcept { return names_; }

@@ -1,5 +1,6 @@
 // Language files applied to the main window: at start-up and by Apply.
 
+#include "app/Settings.h"
 #include "support/MainWindowFixture.h"
 
 #include <commctrl.h>
@@ -99,31 +100,53 @@ TEST_F(LanguageTest, ApplyingRussianRelabelsEverythingAndIsRemembered)
     EXPECT_EQ(Heading(0), "Root Key");
 }
 
-TEST_F(LanguageTest, ApplyWithNothingChosenEmptiesTheCaptionsAndTheSetting)
+TEST_F(LanguageTest, ApplyWithNothingChosenFallsBackToEnglish)
 {
+    Apply("Русский");
     ClickCommand(2);
     ::SendMessageA(window.Control(ControlId::kLangCombo), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     Click(ControlId::kCmdLang);
     EXPECT_EQ(StoredLanguage(), "");
-    EXPECT_EQ(Caption(ControlId::kCmdClean + 1), "");
-    EXPECT_EQ(Heading(1), "");
-    EXPECT_EQ(Caption(ControlId::kXpf + 2), "");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 1), "&Backup");
+    EXPECT_EQ(Heading(1), "Key");
+    EXPECT_EQ(Caption(ControlId::kXpf + 2), "Options");
 }
 
-TEST_F(LanguageTest, AFileMissingKeysLeavesThoseCaptionsEmpty)
+// A language file cut short, of an older version or not one at all leaves no caption
+// blank: what it lacks is English's.
+TEST_F(LanguageTest, WhatALanguageFileLacksIsEnglish)
 {
     std::ofstream(program->Path() + "\\Language\\Partial.lng") << "[Main]\r\n0=Go\r\n15=Counter\r\n";
+    std::ofstream(program->Path() + "\\Language\\Garbage.lng") << "\x01\x02 not a language file at all \xff\xfe";
     Apply("Partial");
     EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "Go");
-    EXPECT_EQ(Caption(ControlId::kCmdClean + 1), "");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 1), "&Backup");
     EXPECT_EQ(Caption(ControlId::kXpf + 5), "Counter"); // key 15 labels the counter frame
-    EXPECT_EQ(Caption(ControlId::kLblie), "");
-    EXPECT_EQ(Heading(2), "");
-    // Texts added to the language files later keep their design texts in a file
-    // made before them.
+    EXPECT_EQ(Heading(2), "Value Name");
     EXPECT_EQ(Heading(3), "Value");
     EXPECT_EQ(Caption(ControlId::kXpf + 9), "Software Information");
-    EXPECT_EQ(Caption(ControlId::kLblpinfc1), "Translation:");
+    Apply("Garbage");
+    EXPECT_EQ(Caption(ControlId::kCmdClean + 0), "&Start Scan");
+    EXPECT_EQ(Heading(4), "Kind");
+    // Texts read when shown, too.
+    ClickCommand(0);
+    ClickCommand(0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "The scan has finished.");
+}
+
+TEST(LanguageFileNameTest, TheSettingNamesAFileInsideTheLanguageFolderOrEnglish)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Russian.lng", "Russian.lng"},
+        {"", "English.lng"},
+        {"..\\..\\evil.lng", "English.lng"},
+        {"C:\\Temp\\evil.lng", "English.lng"},
+        {"sub/evil.lng", "English.lng"},
+        {"notes.txt", "English.lng"},
+    };
+    for (const auto& [stored, loaded] : cases)
+        EXPECT_EQ(Settings::LanguageFileName(stored), loaded) << stored;
 }
 
 TEST_F(LanguageTest, TheOptionsPanelChoosesNothingForALanguageItDoesNotHave)
