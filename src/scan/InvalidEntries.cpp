@@ -160,6 +160,8 @@ std::string WhyListed(const ResultRow& row, const LanguageText& text)
             problem = FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath});
         else if (evidence->FileType)
             problem = FillPlaceholders(text("84", "names the file type %1, which goes with it"), {evidence->Name});
+        else if (evidence->Class)
+            problem = FillPlaceholders(text("96", "names the class %1, which is gone or goes with it"), {evidence->Name});
         else
             problem = FillPlaceholders(text("75", "%1 does not exist"), {evidence->Name});
     } else {

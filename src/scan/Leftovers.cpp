@@ -9,6 +9,7 @@
 #include "scan/KnownKeys.h"
 #include "scan/MissingFileRule.h"
 #include "scan/Places.h"
+#include "scan/References.h"
 #include "win/Text.h"
 
 #include <algorithm>
@@ -56,8 +57,9 @@ constexpr std::array<KeyShape, 14> kShapes = {{
 }};
 
 // A file type's own sub keys that say what it is but make nothing work.
-constexpr std::array<std::string_view, 5> kFileTypeParts = {"shell", "DefaultIcon", "SupportedTypes", "Capabilities",
-                                                            "CurVer"};
+// Its CurVer and CLSID are references, judged as such (References.h).
+constexpr std::array<std::string_view, 6> kFileTypeParts = {"shell", "DefaultIcon", "SupportedTypes", "Capabilities",
+                                                            "CurVer", "CLSID"};
 
 // Names the classes keep for themselves, never a file type of a program's.
 constexpr std::array<std::string_view, 7> kNoFileType = {"CLSID", "TypeLib", "Interface", "AppID", "Installer",
@@ -177,7 +179,11 @@ std::string TextOf(const StoredValue& value)
 // Judges a snapshot against the patterns.
 class LeftoverCheck {
 public:
-    LeftoverCheck(std::string rootName, PathLookup& lookup) : rootName_(std::move(rootName)), lookup_(lookup) {}
+    // `going`: lower-case names of the classes and ProgIDs the same removal takes.
+    LeftoverCheck(std::string rootName, PathLookup& lookup, std::set<std::string> going = {})
+        : rootName_(std::move(rootName)), lookup_(lookup), going_(std::move(going))
+    {
+    }
 
     bool Is(Pattern pattern, const EntrySnapshot& key)
     {
@@ -194,7 +200,9 @@ public:
         case Pattern::FileType:
             return FileType(key);
         case Pattern::ComClass:
-            return (Names(key, "InprocServer32") || Names(key, "LocalServer32")) && NothingWorks(key);
+            // A class emulated by one that works is served by it.
+            return (Names(key, "InprocServer32") || Names(key, "LocalServer32")) && !ReferencesWorking("class", key) &&
+                   NothingWorks(key);
         case Pattern::TypeLibVersion:
             return TypeLibVersion(key);
         case Pattern::TypeLib:
@@ -281,17 +289,28 @@ private:
 
     bool Verb(const EntrySnapshot& key)
     {
-        const EntrySnapshot* command = Child(key, "command");
-        if (command == nullptr || !DefaultNamesMissingFile(*command) || Child(key, "DropTarget") != nullptr ||
-            ValueOf(*command, "DelegateExecute") != nullptr)
+        // A handler class that works serves the verb, whatever its command names.
+        if (ReferencesWorking("verb", key))
             return false;
+        const bool handled = !ReferencesIn("verb", key).empty(); // by classes gone, or going
+        const EntrySnapshot* command = Child(key, "command");
+        if (command == nullptr)
+            return handled && NothingWorks(key);
         if (const StoredValue* descriptor = ValueOf(*command, "command"); descriptor && descriptor->Type == REG_MULTI_SZ)
             return false; // the Installer's: it installs the program when the verb is used
+        const StoredValue* program = ValueOf(*command, "");
+        const bool noProgram = program == nullptr || !IsString(*program) || TextOf(*program).empty();
+        if (!(noProgram ? handled : DefaultNamesMissingFile(*command)))
+            return false;
         return NothingWorks(key);
     }
 
     bool FileType(const EntrySnapshot& key)
     {
+        // Its current version or its class still works; or a ProgID that works leads
+        // here as its current version.
+        if (ReferencesWorking("progid", key) || TargetsFor(key).IsCurrentVersionOfAWorkingProgId(NameOf(key)))
+            return false;
         bool evidence = false;
         for (const EntrySnapshot& sub : key.SubKeys) {
             const std::string name = NameOf(sub);
@@ -321,8 +340,35 @@ private:
         return missing && NothingWorks(key);
     }
 
+    // The classes and ProgIDs the key's references name, in the key's own classes.
+    ReferenceTargets& TargetsFor(const EntrySnapshot& key)
+    {
+        const std::string path = PathOf(key, rootName_);
+        const std::optional<std::string_view> classes = ClassesPath(rootName_, path);
+        std::string root = classes ? path.substr(0, path.size() - classes->size()) : std::string();
+        while (!root.empty() && root.back() == '\\')
+            root.pop_back();
+        if (!targets_ || targetsRoot_ != root) {
+            targets_.emplace(rootName_, root, going_, lookup_);
+            targetsRoot_ = root;
+        }
+        return *targets_;
+    }
+
+    // True when one of the key's references of `kind` names something that works.
+    bool ReferencesWorking(std::string_view kind, const EntrySnapshot& key)
+    {
+        for (const ReferenceFound& reference : ReferencesIn(kind, key))
+            if (TargetsFor(key).Works(reference))
+                return true;
+        return false;
+    }
+
     std::string rootName_;
     PathLookup& lookup_;
+    std::set<std::string> going_;
+    std::optional<ReferenceTargets> targets_;
+    std::string targetsRoot_;
 };
 
 struct Place {
@@ -517,6 +563,50 @@ ResultRow KeyRow(const Place& place, bool ticked)
                      place.rootName, place.path, {}, {}, ticked, KindOfValue(place.rootName, place.path)};
 }
 
+// The lower-case names references use for the keys that go: a class by its CLSID, a
+// file type by its ProgID.
+std::set<std::string> GoingNames(const std::set<Place>& going)
+{
+    std::set<std::string> names;
+    for (const Place& place : going) {
+        const std::optional<Pattern> pattern = PatternOf(place.rootName, place.path);
+        if (pattern == Pattern::ComClass || pattern == Pattern::FileType)
+            names.insert(Lower(LastComponent(place.path)));
+    }
+    return names;
+}
+
+// The keys whose verbs the shell shows for files, folders and the desktop: where a
+// program adds a verb that a handler class of its own runs.
+constexpr std::array<std::string_view, 7> kVerbHosts = {"*", "AllFilesystemObjects", "Directory", "Directory\\Background",
+                                                        "Folder", "Drive", "DesktopBackground"};
+
+// Verbs run only by classes that go: the program's handlers are gone with them.
+std::set<Place> VerbsOfGoneHandlers(const std::set<Place>& leftovers, const std::set<std::string>& going,
+                                    PathLookup& lookup)
+{
+    std::set<Place> verbs;
+    std::set<Place> classesRoots;
+    for (const Place& place : leftovers)
+        if (PatternOf(place.rootName, place.path) == Pattern::ComClass)
+            classesRoots.insert(Place{place.rootName, ClassesRootOf(place)});
+    for (const Place& classes : classesRoots)
+        for (const std::string_view host : kVerbHosts) {
+            const std::string shell = classes.path + "\\" + std::string(host) + "\\shell";
+            const std::optional<EntrySnapshot> tree = Read(Place{classes.rootName, shell});
+            if (!tree)
+                continue;
+            for (const EntrySnapshot& verb : tree->SubKeys) {
+                bool namesGoing = false;
+                for (const ReferenceFound& reference : ReferencesIn("verb", verb))
+                    namesGoing = namesGoing || going.count(Lower(reference.name)) > 0;
+                if (namesGoing && LeftoverCheck(classes.rootName, lookup, going).Is(Pattern::Verb, verb))
+                    verbs.insert(Place{classes.rootName, PathOf(verb, classes.rootName)});
+            }
+        }
+    return verbs;
+}
+
 } // namespace
 
 void FoldLeftovers(std::vector<ResultRow>& rows)
@@ -553,6 +643,12 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
             if (LeftoverCheck(place.rootName, lookup).Is(*pattern, *tree))
                 leftovers.insert(place);
     }
+    // Verbs that only classes going with them ran go too.
+    std::vector<ResultRow> handlerVerbRows;
+    for (const Place& verb : VerbsOfGoneHandlers(leftovers, GoingNames(leftovers), lookup))
+        if (leftovers.insert(verb).second)
+            handlerVerbRows.push_back(KeyRow(verb, false));
+
     // A key within another leftover goes with it.
     for (auto inner = leftovers.begin(); inner != leftovers.end();) {
         const bool held = std::any_of(leftovers.begin(), leftovers.end(), [&](const Place& outer) {
@@ -603,6 +699,10 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
             for (const ResultRow& extension : extensions->second)
                 plan.emplace_back(extension);
     }
+    // The verbs of handlers that go have no broken value of their own: after the rest.
+    for (const ResultRow& verb : handlerVerbRows)
+        if (leftovers.count(Place{verb.RootName, verb.KeyPath}) && shown.insert(Place{verb.RootName, verb.KeyPath}).second)
+            plan.emplace_back(verb);
     std::vector<ResultRow> folded;
     folded.reserve(plan.size());
     for (auto& step : plan)
@@ -620,6 +720,10 @@ bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removin
             PatternOf(other.RootName, other.KeyPath) == Pattern::FileType)
             removedTypes.insert(Lower(ReferenceName(Place{other.RootName, other.KeyPath})));
 
+    std::set<Place> removingKeys;
+    for (const ResultRow& other : removing)
+        if (other.Kind == RowKind::Key && !(other.RootName == row.RootName && other.KeyPath == row.KeyPath))
+            removingKeys.insert(Place{other.RootName, other.KeyPath});
     PathLookup lookup;
     if (row.Kind == RowKind::Value) {
         // An extension's value that names a file type going whole.
@@ -637,7 +741,7 @@ bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removin
         const ExtensionLeftover leftover = JudgeExtension(row.RootName, *tree, removedTypes);
         return !leftover.values.empty() && leftover.nothingElse;
     }
-    return LeftoverCheck(row.RootName, lookup).Is(*pattern, *tree);
+    return LeftoverCheck(row.RootName, lookup, GoingNames(removingKeys)).Is(*pattern, *tree);
 }
 
 std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row)
@@ -655,6 +759,10 @@ std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row)
     PathLookup lookup;
     if (std::optional<std::string> missing = LeftoverCheck(row.RootName, lookup).MissingFileIn(*tree))
         return LeftoverEvidence{false, std::move(*missing)};
+    // A verb only classes that are gone ran.
+    if (*pattern == Pattern::Verb)
+        for (const ReferenceFound& reference : ReferencesIn("verb", *tree))
+            return LeftoverEvidence{false, reference.name, true};
     return std::nullopt;
 }
 

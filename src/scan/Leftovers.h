@@ -13,7 +13,9 @@
 //   a type library version whose every file is gone, and its library when no version is left.
 // An extension that names a file type going whole loses that name (its default value,
 // its OpenWithProgids and OpenWithList values), and goes whole itself when nothing else
-// is left in it.
+// is left in it. Keys are judged with the references COM and the shell follow
+// (References.h): a key served by a class or ProgID that works stays; a verb that only
+// classes going with the removal ran goes.
 
 #include "scan/ResultRow.h"
 
@@ -37,7 +39,8 @@ void FoldLeftovers(std::vector<ResultRow>& rows);
 // for an extension, the file type it names. Nothing when it no longer tells.
 struct LeftoverEvidence {
     bool FileType = false; // names a file type going whole, not a missing file
-    std::string Name;      // the missing file, or the file type
+    std::string Name;      // the missing file, the file type, or the class
+    bool Class = false;    // names a class that is gone or goes with it (References.h)
 };
 [[nodiscard]] std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row);
 

@@ -4,6 +4,8 @@
 #include "app/CommandLine.h"
 #include "support/MainWindowFixture.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace zarnex {
@@ -67,13 +69,20 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
     Set(kClasses + std::string("Gone.Doc\\DefaultIcon"), "", missing + ",0");
     Set(kClasses + std::string("Gone.Doc\\shell\\open\\command"), "", quoted);
     Set(kClasses + std::string("Gone.Doc\\shell\\print\\command"), "", quoted + " /p");
+    // A verb that delegates to a class that is not registered; one whose class works.
     Set(kClasses + std::string("Delegating.Doc\\shell\\open\\command"), "", quoted);
     Set(kClasses + std::string("Delegating.Doc\\shell\\open\\command"), "DelegateExecute", "{2}");
+    Set(kClasses + std::string("Served.Doc\\shell\\open\\command"), "", quoted);
+    Set(kClasses + std::string("Served.Doc\\shell\\open\\command"), "DelegateExecute", "{8}");
+    Set(kClasses + std::string("CLSID\\{8}\\InprocServer32"), "", files.WriteFile("handler.dll"));
     Set(kClasses + std::string("Half.Doc\\DefaultIcon"), "", missing + ",1");
     Set(kClasses + std::string("Half.Doc\\shell\\edit\\command"), "", quoted);
     Set(kClasses + std::string("Half.Doc\\shell\\open\\command"), "", "\"" + present + "\" \"%1\"");
+    // A file type whose class is not registered; one whose class works.
     Set(kClasses + std::string("Classy.Doc\\shell\\open\\command"), "", quoted);
     Set(kClasses + std::string("Classy.Doc\\CLSID"), "", "{3}");
+    Set(kClasses + std::string("WithClass.Doc\\shell\\open\\command"), "", quoted);
+    Set(kClasses + std::string("WithClass.Doc\\CLSID"), "", "{8}");
     Set(kClasses + std::string("Applications\\gone.exe\\shell\\open\\command"), "", quoted);
     RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, kClasses + std::string("Applications\\gone.exe\\SupportedTypes"),
                               ".gone", REG_NONE, {});
@@ -105,8 +114,10 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
                              c + "Applications\\gone.exe|N/A",
                              c + "CLSID\\{4}|N/A",
                              c + "CLSID\\{5}\\InprocServer32|",
-                             c + "Classy.Doc\\shell|N/A", // its only verb gone, the shell key goes
-                             c + "Delegating.Doc\\shell\\open\\command|",
+                             c + "Classy.Doc|N/A",
+                             c + "Delegating.Doc|N/A",
+                             c + "Served.Doc\\shell\\open\\command|",
+                             c + "WithClass.Doc\\shell|N/A", // its only verb gone, the shell key goes
                              c + "Gone.Doc|N/A",
                              c + "Half.Doc\\DefaultIcon|N/A",
                              c + "Half.Doc\\shell\\edit|N/A",
@@ -125,10 +136,10 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
     ClickCommand(5);
     for (const char* gone : {".gone", "Gone.Doc", "Applications\\gone.exe", "CLSID\\{4}", "TypeLib\\{6}",
                              "Half.Doc\\DefaultIcon", "Half.Doc\\shell\\edit", "TypeLib\\{7}\\1.0",
-                             "Classy.Doc\\shell"})
+                             "Classy.Doc", "Delegating.Doc", "WithClass.Doc\\shell"})
         EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + gone)) << gone;
     for (const char* kept : {".gonetoo", "Half.Doc\\shell\\open", "CLSID\\{5}\\LocalServer32", "TypeLib\\{7}\\2.0",
-                             "Classy.Doc\\CLSID", "Delegating.Doc\\shell\\open\\command"})
+                             "WithClass.Doc\\CLSID", "Served.Doc\\shell\\open\\command", "CLSID\\{8}"})
         EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + kept)) << kept;
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".gonetoo", ""));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".gonetoo", "Content Type"));
@@ -179,6 +190,64 @@ TEST_F(LeftoversTest, ALeftoverSaysWhatMadeItOneAndSlashScanListsItAsAKey)
                          "HKEY_LOCAL_MACHINE\tSoftware\\Classes\\Gone.Doc\tN/A\tN/A\tFile type",
                          "HKEY_LOCAL_MACHINE\tSoftware\\Classes\\.gone\tN/A\tN/A\tFile type",
                      }));
+}
+
+// Each reference COM and the shell follow, as a pair of look-alike trees: the same
+// tree with the class or ProgID it names working, and gone or going.
+TEST_F(LeftoversTest, ReferencesKeepWhatWorksThroughThemAndNothingElse)
+{
+    const std::string quoted = "\"" + missing + "\" \"%1\"";
+    const std::string c = kClasses;
+    const std::string handler = files.WriteFile("handler.dll");
+    // A verb on every file run by the program's own command handler class, which goes
+    // (its library is gone); and one run by a class that works.
+    Set(c + "CLSID\\{A0}\\InprocServer32", "", files.Path() + "\\gone\\shellext.dll");
+    Set(c + "*\\shell\\GoneTool", "ExplorerCommandHandler", "{A0}");
+    Set(c + "*\\shell\\GoneTool", "MUIVerb", "Gone tool");
+    Set(c + "CLSID\\{A1}\\InprocServer32", "", handler);
+    Set(c + "*\\shell\\LiveTool", "ExplorerCommandHandler", "{A1}");
+    // A versioned ProgID whose verb is broken: kept while a version-independent ProgID
+    // that works leads to it; gone whole without one.
+    Set(c + "Kept.Doc\\shell\\open\\command", "", "\"" + present + "\" \"%1\"");
+    Set(c + "Kept.Doc\\CurVer", "", "Kept.Doc.2");
+    Set(c + "Kept.Doc.2\\shell\\open\\command", "", quoted);
+    Set(c + "Orphan.Doc.2\\shell\\open\\command", "", quoted);
+    // A class without its server, emulated by one that works; and by one not registered.
+    Set(c + "CLSID\\{B0}\\InprocServer32", "", files.Path() + "\\gone\\old.dll");
+    Set(c + "CLSID\\{B0}\\TreatAs", "", "{A1}");
+    Set(c + "CLSID\\{B1}\\InprocServer32", "", files.Path() + "\\gone\\old.dll");
+    Set(c + "CLSID\\{B1}\\TreatAs", "", "{B9}");
+
+    const std::vector<std::string> rows = Scanned();
+    const auto listed = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
+    EXPECT_TRUE(listed(c + "CLSID\\{A0}|N/A"));
+    EXPECT_TRUE(listed(c + "*\\shell\\GoneTool|N/A")) << "the verb of a handler that goes";
+    EXPECT_FALSE(listed(c + "*\\shell\\LiveTool|N/A"));
+    EXPECT_TRUE(listed(c + "Kept.Doc.2\\shell|N/A")) << "its broken verb goes alone";
+    EXPECT_FALSE(listed(c + "Kept.Doc.2|N/A")) << "a working ProgID's current version";
+    EXPECT_TRUE(listed(c + "Orphan.Doc.2|N/A"));
+    EXPECT_TRUE(listed(c + "CLSID\\{B0}\\InprocServer32|")) << "only the broken value of an emulated class";
+    EXPECT_FALSE(listed(c + "CLSID\\{B0}|N/A"));
+    EXPECT_TRUE(listed(c + "CLSID\\{B1}|N/A"));
+
+    // The verb's row says which class it named.
+    for (size_t i = 0; i < window.Results().Count(); ++i)
+        if (window.Results().Row(i).KeyPath == c + "*\\shell\\GoneTool") {
+            const HWND list = window.Control(ControlId::kCList);
+            ListView_SetItemState(list, static_cast<int>(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            EXPECT_EQ(WindowText(window.Control(ControlId::kStatusBar)),
+                      "File type: names the class {A0}, which is gone or goes with it");
+        }
+
+    ClickCommand(4);
+    ClickCommand(5);
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "*\\shell\\GoneTool"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "*\\shell\\LiveTool"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "Kept.Doc.2"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "Kept.Doc\\CurVer"));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "Orphan.Doc.2"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "CLSID\\{B0}\\TreatAs"));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "CLSID\\{B1}"));
 }
 
 } // namespace
