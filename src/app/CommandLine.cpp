@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "registry/cRegSearch.h"
 #include "scan/EntryRemoval.h"
+#include "scan/ProgramFolders.h"
 #include "scan/RemovalLock.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
@@ -50,7 +51,13 @@ public:
         search.DoSearch();
         reason = reason_;
         notRead = search.EntriesNotRead();
-        // What a deleted program left is listed by its keys, whole.
+        // What a deleted program left is listed by its keys, whole, with the values that
+        // name its folder.
+        std::vector<ResultRow> folders;
+        for (ResultRow& row : folderRows_)
+            if (!ignored_.Contains(row))
+                folders.push_back(std::move(row));
+        AddGoneProgramFolders(rows_, folders);
         FoldLeftovers(rows_);
         for (const ResultRow& row : rows_)
             out_(Line(row));
@@ -71,6 +78,8 @@ private:
     {
         if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
             Add(std::move(*row));
+        else if (std::optional<ResultRow> folder = MissingFolderRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
+            folderRows_.push_back(std::move(*folder));
     }
     void SearchFinished(long lReason) override { reason_ = lReason; }
     bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override
@@ -83,6 +92,7 @@ private:
     IgnoredEntries ignored_;
     size_t ignoredCount_ = 0;
     std::vector<ResultRow> rows_;
+    std::vector<ResultRow> folderRows_; // values naming a missing folder, listed with evidence
     PathLookup paths_;
     long reason_ = 0;
 };

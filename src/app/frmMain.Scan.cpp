@@ -6,6 +6,7 @@
 #include "scan/EntryRemoval.h"
 #include "scan/InvalidEntries.h"
 #include "scan/Leftovers.h"
+#include "scan/ProgramFolders.h"
 #include "scan/RemovalLock.h"
 #include "results/mAVI.h"
 #include "win/MessagePump.h"
@@ -36,6 +37,7 @@ void frmMain::RunScan()
         return;
 
     cList_.Clear();
+    folderRows_.clear();
     scanStopped_ = false;
     paths_ = PathLookup(); // each scan looks at the file system afresh
     scanCaption_ = LangText("22");
@@ -108,9 +110,13 @@ void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, 
                           const std::string& sValue, long lFound)
 {
     std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, lFound, paths_);
-    if (!row)
+    if (row) {
+        AddResult(std::move(*row));
         return;
-    AddResult(std::move(*row));
+    }
+    // A value naming a folder that is not there is listed only if a program lived there.
+    if (std::optional<ResultRow> folder = MissingFolderRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
+        folderRows_.push_back(std::move(*folder));
 }
 
 bool frmMain::SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)
@@ -140,6 +146,12 @@ void frmMain::SearchFinished(long lReason)
     // What a deleted program left is listed by its keys, whole.
     std::vector<ResultRow> rows = cList_.TakeRows();
     try {
+        std::vector<ResultRow> folders;
+        for (ResultRow& folder : folderRows_)
+            if (!ignored_->Contains(folder))
+                folders.push_back(std::move(folder));
+        folderRows_.clear();
+        AddGoneProgramFolders(rows, folders);
         FoldLeftovers(rows);
     } catch (...) {
         // Not enough memory to fold them: the rows stay as found.

@@ -180,6 +180,7 @@ private:
     UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
     bool scanStopped_ = false; // the last scan ended by Stop
+    std::vector<ResultRow> folderRows_; // values naming a missing folder, listed with evidence
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
     bool exiting_ = false;
     unsigned long long yieldedAt_ = 0; // GetTickCount64 of the last yield that ran the event loop

@@ -9,6 +9,7 @@
 #include "scan/KnownKeys.h"
 #include "scan/MissingFileRule.h"
 #include "scan/Places.h"
+#include "scan/ProgramFolders.h"
 #include "scan/References.h"
 #include "win/Text.h"
 
@@ -22,7 +23,9 @@ namespace zarnex {
 
 namespace {
 
-enum class Pattern { Uninstall, AppPath, Verb, Shell, Icon, FileType, ComClass, TypeLibVersion, TypeLib, Extension };
+enum class Pattern {
+    Uninstall, AppPath, Verb, Shell, Icon, FileType, ComClass, TypeLibVersion, TypeLib, Extension, Capabilities
+};
 
 // Where a pattern's key lies, by the components of its path ("*" any one component,
 // ".*" any extension).
@@ -39,8 +42,9 @@ struct KeyShape {
 };
 
 // The first shape that a key's path matches decides its pattern. A newcomer adds a line.
-constexpr std::array<KeyShape, 14> kShapes = {{
+constexpr std::array<KeyShape, 15> kShapes = {{
     {Pattern::Uninstall, Where::End, "Microsoft\\Windows\\CurrentVersion\\Uninstall\\*"},
+    {Pattern::Capabilities, Where::End, "Capabilities"},
     {Pattern::AppPath, Where::End, "Microsoft\\Windows\\CurrentVersion\\App Paths\\*"},
     {Pattern::ComClass, Where::Classes, "CLSID\\*"},
     {Pattern::ComClass, Where::Classes, "Wow6432Node\\CLSID\\*"},
@@ -209,6 +213,8 @@ public:
             return EverySubKeyIs(key, Pattern::TypeLibVersion);
         case Pattern::Extension:
             return false; // judged by what it names, see ExtensionLeftover
+        case Pattern::Capabilities:
+            return Capabilities(key);
         }
         return false;
     }
@@ -331,6 +337,23 @@ private:
         return evidence && NothingWorks(key);
     }
 
+    // A default-programs registration: every file, URL and MIME association names a
+    // type that is gone or goes, and nothing in it works.
+    bool Capabilities(const EntrySnapshot& key)
+    {
+        size_t associations = 0;
+        for (const std::string_view list : {"FileAssociations", "URLAssociations", "MIMEAssociations"})
+            if (const EntrySnapshot* sub = Child(key, list))
+                for (const StoredValue& value : sub->Values) {
+                    if (!IsString(value) || TextOf(value).empty())
+                        continue;
+                    ++associations;
+                    if (TargetsFor(key).Works(ReferenceFound{Referred::ProgId, TextOf(value)}))
+                        return false;
+                }
+        return associations > 0 && NothingWorks(key);
+    }
+
     bool TypeLibVersion(const EntrySnapshot& key)
     {
         bool missing = false;
@@ -345,7 +368,8 @@ private:
     {
         const std::string path = PathOf(key, rootName_);
         const std::optional<std::string_view> classes = ClassesPath(rootName_, path);
-        std::string root = classes ? path.substr(0, path.size() - classes->size()) : std::string();
+        // Outside the classes (a Capabilities key), the classes of the same root.
+        std::string root = classes ? path.substr(0, path.size() - classes->size()) : std::string("Software\\Classes");
         while (!root.empty() && root.back() == '\\')
             root.pop_back();
         if (!targets_ || targetsRoot_ != root) {
@@ -607,6 +631,34 @@ std::set<Place> VerbsOfGoneHandlers(const std::set<Place>& leftovers, const std:
     return verbs;
 }
 
+// The registrations of default programs (RegisteredApplications' values, each naming a
+// Capabilities key) whose every association names a type that is gone or goes.
+std::vector<std::pair<Place, ResultRow>> RegistrationsOfGoneTypes(const std::set<std::string>& going, PathLookup& lookup)
+{
+    std::vector<std::pair<Place, ResultRow>> found;
+    for (const char* rootName : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
+        const Place registered{rootName, "Software\\RegisteredApplications"};
+        const std::optional<EntrySnapshot> list = Read(registered);
+        if (!list)
+            continue;
+        for (const StoredValue& value : list->Values) {
+            if (!IsString(value))
+                continue;
+            const Place capabilities{rootName, TextOf(value)};
+            if (PatternOf(rootName, capabilities.path) != Pattern::Capabilities)
+                continue;
+            const std::optional<EntrySnapshot> tree = Read(capabilities);
+            if (!tree || !LeftoverCheck(rootName, lookup, going).Is(Pattern::Capabilities, *tree))
+                continue;
+            found.emplace_back(capabilities,
+                               ResultRow{RowKind::Value, RootKeyFromName(rootName).value_or(nullptr), rootName,
+                                         registered.path, Narrow(value.Name), TextOf(value), false,
+                                         EntryKind::OtherValue});
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 void FoldLeftovers(std::vector<ResultRow>& rows)
@@ -648,6 +700,13 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
     for (const Place& verb : VerbsOfGoneHandlers(leftovers, GoingNames(leftovers), lookup))
         if (leftovers.insert(verb).second)
             handlerVerbRows.push_back(KeyRow(verb, false));
+    // Default-programs registrations whose every association went, and their names in
+    // RegisteredApplications.
+    for (const auto& [capabilities, registration] : RegistrationsOfGoneTypes(GoingNames(leftovers), lookup))
+        if (leftovers.insert(capabilities).second) {
+            handlerVerbRows.push_back(KeyRow(capabilities, false));
+            handlerVerbRows.push_back(registration);
+        }
 
     // A key within another leftover goes with it.
     for (auto inner = leftovers.begin(); inner != leftovers.end();) {
@@ -700,9 +759,13 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
                 plan.emplace_back(extension);
     }
     // The verbs of handlers that go have no broken value of their own: after the rest.
-    for (const ResultRow& verb : handlerVerbRows)
-        if (leftovers.count(Place{verb.RootName, verb.KeyPath}) && shown.insert(Place{verb.RootName, verb.KeyPath}).second)
-            plan.emplace_back(verb);
+    for (const ResultRow& extra : handlerVerbRows) {
+        const Place place{extra.RootName, extra.KeyPath};
+        if (extra.Kind == RowKind::Value)
+            plan.emplace_back(extra); // a registration's name beside its Capabilities key
+        else if (leftovers.count(place) && shown.insert(place).second)
+            plan.emplace_back(extra);
+    }
     std::vector<ResultRow> folded;
     folded.reserve(plan.size());
     for (auto& step : plan)
@@ -712,6 +775,16 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
 
 bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing)
 {
+    // A value or key naming the folder of a program that the other rows show is gone.
+    {
+        std::vector<ResultRow> others;
+        for (const ResultRow& other : removing)
+            if (!(other.RootName == row.RootName && other.KeyPath == row.KeyPath && other.ValueName == row.ValueName &&
+                  other.Kind == row.Kind))
+                others.push_back(other);
+        if (GoneFolderOf(row, GoneProgramFolders(others)))
+            return true;
+    }
     // The file types the same removal takes away, by their classes.
     std::set<std::string> removedTypes;
     const Place own{row.RootName, row.KeyPath};
@@ -725,6 +798,13 @@ bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removin
         if (other.Kind == RowKind::Key && !(other.RootName == row.RootName && other.KeyPath == row.KeyPath))
             removingKeys.insert(Place{other.RootName, other.KeyPath});
     PathLookup lookup;
+    if (row.Kind == RowKind::Value && EqualIgnoringAsciiCase(row.KeyPath, "Software\\RegisteredApplications")) {
+        // A default program's name, when its Capabilities key goes in the same removal.
+        return std::any_of(removing.begin(), removing.end(), [&](const ResultRow& other) {
+            return other.Kind == RowKind::Key && other.RootName == row.RootName &&
+                   EqualIgnoringAsciiCase(other.KeyPath, row.ValueText);
+        });
+    }
     if (row.Kind == RowKind::Value) {
         // An extension's value that names a file type going whole.
         const std::optional<std::string_view> classes = ClassesPath(row.RootName, row.KeyPath);
@@ -748,8 +828,16 @@ std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row)
 {
     const std::optional<Pattern> pattern = PatternOf(row.RootName, row.KeyPath);
     const std::optional<EntrySnapshot> tree = Read(Place{row.RootName, row.KeyPath});
-    if (!pattern || !tree)
+    if (!tree)
         return std::nullopt;
+    if (!pattern) {
+        // A key that names nothing but a program's folder that is gone.
+        for (const StoredValue& value : tree->Values)
+            if (IsString(value))
+                if (std::optional<std::string> folder = MissingFolderIn(row.RootName, row.KeyPath, TextOf(value)))
+                    return LeftoverEvidence{false, std::move(*folder)};
+        return std::nullopt;
+    }
     if (*pattern == Pattern::Extension) {
         const StoredValue* byDefault = ValueOf(*tree, "");
         if (byDefault == nullptr)

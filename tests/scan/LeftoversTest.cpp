@@ -250,5 +250,76 @@ TEST_F(LeftoversTest, ReferencesKeepWhatWorksThroughThemAndNothingElse)
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "CLSID\\{B1}"));
 }
 
+// A folder is judged only when the scan knows a program lived there and is gone.
+TEST_F(LeftoversTest, ValuesNamingAGoneProgramsFolderGoWithIt)
+{
+    const std::string app = files.Path() + "\\gone\\App";
+    const std::string run = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    Set(run, "App", "\"" + app + "\\app.exe\" /tray"); // the evidence: its program is gone
+    Set("Software\\Vendor\\App", "", app);
+    Set("Software\\Vendor\\App", "InstallLocation", app + "\\");
+    Set("Software\\Vendor\\Mixed", "Path", app);
+    Set("Software\\Vendor\\Mixed", "Version", "1.0");
+    Set("Software\\Vendor\\Other", "", files.Path() + "\\gone\\Other"); // no evidence it held a program
+    Set("Software\\Vendor\\There", "", files.MakeFolder("There"));
+
+    const std::vector<std::string> rows = Scanned();
+    const auto listed = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
+    EXPECT_TRUE(listed(run + "|App"));
+    EXPECT_TRUE(listed("Software\\Vendor\\App|N/A")) << "a key that holds nothing but the folder goes whole";
+    EXPECT_TRUE(listed("Software\\Vendor\\Mixed|Path"));
+    EXPECT_FALSE(listed("Software\\Vendor\\Mixed|N/A"));
+    EXPECT_FALSE(listed("Software\\Vendor\\Other|"));
+    EXPECT_FALSE(listed("Software\\Vendor\\There|"));
+
+    ClickCommand(4);
+    ClickCommand(5);
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Vendor\\App"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, "Software\\Vendor\\Mixed", "Path"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, "Software\\Vendor\\Mixed", "Version"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Vendor\\Other"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Vendor\\There"));
+}
+
+// A default-programs registration goes with the file types and protocols it names,
+// and so does its name in RegisteredApplications; a URL protocol goes like a file type.
+TEST_F(LeftoversTest, RegistrationsThatOnlyNameWhatWentGoWithIt)
+{
+    const std::string quoted = "\"" + missing + "\" \"%1\"";
+    const std::string working = "\"" + present + "\" \"%1\"";
+    const std::string c = kClasses;
+    const std::string registered = "Software\\RegisteredApplications";
+    Set(c + "GoneApp.File\\shell\\open\\command", "", quoted);
+    Set(c + "goneapp", "", "URL:Gone App");
+    Set(c + "goneapp", "URL Protocol", "");
+    Set(c + "goneapp\\shell\\open\\command", "", quoted);
+    Set("Software\\GoneApp\\Capabilities", "ApplicationName", "Gone App");
+    Set("Software\\GoneApp\\Capabilities\\FileAssociations", ".goneapp", "GoneApp.File");
+    Set("Software\\GoneApp\\Capabilities\\URLAssociations", "goneapp", "goneapp");
+    Set(registered, "Gone App", "Software\\GoneApp\\Capabilities");
+    // The same for a program that is there.
+    Set(c + "LiveApp.File\\shell\\open\\command", "", working);
+    Set("Software\\LiveApp\\Capabilities", "ApplicationName", "Live App");
+    Set("Software\\LiveApp\\Capabilities\\FileAssociations", ".liveapp", "LiveApp.File");
+    Set(registered, "Live App", "Software\\LiveApp\\Capabilities");
+
+    const std::vector<std::string> rows = Scanned();
+    const auto listed = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
+    EXPECT_TRUE(listed(c + "GoneApp.File|N/A"));
+    EXPECT_TRUE(listed(c + "goneapp|N/A")) << "a URL protocol whose program is gone";
+    EXPECT_TRUE(listed("Software\\GoneApp\\Capabilities|N/A"));
+    EXPECT_TRUE(listed(registered + "|Gone App"));
+    EXPECT_FALSE(listed("Software\\LiveApp\\Capabilities|N/A"));
+    EXPECT_FALSE(listed(registered + "|Live App"));
+
+    ClickCommand(4);
+    ClickCommand(5);
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\GoneApp\\Capabilities"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, registered, "Gone App"));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "goneapp"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, registered, "Live App"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\LiveApp\\Capabilities"));
+}
+
 } // namespace
 } // namespace zarnex
