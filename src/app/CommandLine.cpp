@@ -57,8 +57,8 @@ public:
         for (ResultRow& row : folderRows_)
             if (!ignored_.Contains(row))
                 folders.push_back(std::move(row));
-        AddGoneProgramFolders(rows_, folders);
         FoldLeftovers(rows_);
+        AddGoneProgramFolders(rows_, folders);
         for (const ResultRow& row : rows_)
             out_(Line(row));
         return std::move(rows_);

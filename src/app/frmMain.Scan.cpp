@@ -151,8 +151,8 @@ void frmMain::SearchFinished(long lReason)
             if (!ignored_->Contains(folder))
                 folders.push_back(std::move(folder));
         folderRows_.clear();
-        AddGoneProgramFolders(rows, folders);
         FoldLeftovers(rows);
+        AddGoneProgramFolders(rows, folders);
     } catch (...) {
         // Not enough memory to fold them: the rows stay as found.
     }

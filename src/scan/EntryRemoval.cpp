@@ -6,6 +6,7 @@
 #include "registry/cRegSearch.h"
 #include "scan/InvalidEntries.h"
 #include "scan/Leftovers.h"
+#include "scan/ProgramFolders.h"
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
 
@@ -46,7 +47,8 @@ bool EntryExists(const ResultRow& row)
 // Why the row's entry may not be removed as listed; nothing when it may: it is still
 // there, still what the scan saw and still invalid. `removing`: the rows removed with
 // it (an extension that names a file type going with them loses that name).
-std::optional<RemovalOutcome> Recheck(const ResultRow& row, const std::vector<ResultRow>& removing)
+std::optional<RemovalOutcome> Recheck(const ResultRow& row, const std::vector<ResultRow>& removing,
+                                      const std::optional<std::set<std::string>>& goneFolders)
 {
     if (row.Root == nullptr)
         return RemovalOutcome::Changed;
@@ -54,14 +56,14 @@ std::optional<RemovalOutcome> Recheck(const ResultRow& row, const std::vector<Re
         return RemovalOutcome::Gone;
     if (row.Kind == RowKind::Key) {
         const bool still = row.Root == HKEY_CLASSES_ROOT ? IsEmptyExtensionKey(row.KeyPath)
-                                                         : IsStillLeftover(row, removing);
+                                                         : IsStillLeftover(row, removing, goneFolders);
         return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
     }
     const std::optional<std::string> text = ScannedText(row);
     PathLookup fresh; // nothing remembered from the scan: the file may have appeared since
     if (!text || *text != row.ValueText ||
         !(IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, *text, fresh) ||
-          IsStillLeftover(row, removing)))
+          IsStillLeftover(row, removing, goneFolders)))
         return RemovalOutcome::Changed;
     return std::nullopt;
 }
@@ -117,9 +119,11 @@ EntryRemoval::EntryRemoval(std::vector<ResultRow> rows)
 
 std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const SYSTEMTIME& now)
 {
+    // What shows a program's folder gone is read once, before anything goes.
+    goneFolders_ = GoneProgramFolders(rows_);
     std::vector<EntrySnapshot> entries;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], rows_)) {
+        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], rows_, goneFolders_)) {
             unsaved_[i] = *why;
             continue;
         }
@@ -171,17 +175,28 @@ RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
     if (!saved_[i])
         return {unsaved_[i], ERROR_SUCCESS};
     const ResultRow& row = rows_[i];
+    // Within a key this removal took whole: it went with it, and the undo file holds it.
+    for (const ResultRow* removed : removedKeys_)
+        if (removed->Root == row.Root && row.KeyPath.size() > removed->KeyPath.size() &&
+            row.KeyPath[removed->KeyPath.size()] == '\\' &&
+            EqualIgnoringAsciiCase(std::string_view(row.KeyPath).substr(0, removed->KeyPath.size()), removed->KeyPath) &&
+            !EntryExists(row))
+            return {RemovalOutcome::Removed, ERROR_SUCCESS};
     // Looked at again right before it goes, not in a pass before all of them: another
     // program may have made it valid (its file is back) or changed it meanwhile.
-    if (const std::optional<RemovalOutcome> why = Recheck(row, rows_))
+    if (const std::optional<RemovalOutcome> why = Recheck(row, rows_, goneFolders_))
         return {*why, ERROR_SUCCESS};
     const std::optional<EntrySnapshot> now = Snapshot(row);
     if (!now)
         return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
     if (*now != *saved_[i])
         return {RemovalOutcome::Changed, ERROR_SUCCESS};
-    return FromError(row.Kind == RowKind::Value ? registry.DeleteValue(row.Root, row.KeyPath, row.ValueName)
-                                                : registry.DeleteKey(row.Root, row.KeyPath));
+    const RemovalResult result =
+        FromError(row.Kind == RowKind::Value ? registry.DeleteValue(row.Root, row.KeyPath, row.ValueName)
+                                             : registry.DeleteKey(row.Root, row.KeyPath));
+    if (row.Kind == RowKind::Key && result.Outcome == RemovalOutcome::Removed)
+        removedKeys_.push_back(&row);
+    return result;
 }
 
 } // namespace zarnex

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ private:
     std::vector<std::optional<EntrySnapshot>> saved_; // what the undo file holds, by row
     std::vector<RemovalOutcome> unsaved_;             // why a row's entry is not in it (Gone, Changed, NotSaved)
     std::string undoFile_;
+    std::optional<std::set<std::string>> goneFolders_; // program folders shown gone, read before any deletion
+    std::vector<const ResultRow*> removedKeys_;          // the keys this removal has taken whole
 };
 
 } // namespace zarnex

@@ -773,16 +773,21 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
     rows = std::move(folded);
 }
 
-bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing)
+bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing,
+                     const std::optional<std::set<std::string>>& goneFolders)
 {
     // A value or key naming the folder of a program that the other rows show is gone.
     {
         std::vector<ResultRow> others;
+        std::set<std::string> goingKeys;
         for (const ResultRow& other : removing)
             if (!(other.RootName == row.RootName && other.KeyPath == row.KeyPath && other.ValueName == row.ValueName &&
-                  other.Kind == row.Kind))
+                  other.Kind == row.Kind)) {
                 others.push_back(other);
-        if (GoneFolderOf(row, GoneProgramFolders(others)))
+                if (other.Kind == RowKind::Key)
+                    goingKeys.insert(KeyName(other.RootName, other.KeyPath));
+            }
+        if (GoneFolderOf(row, goneFolders ? *goneFolders : GoneProgramFolders(others), goingKeys))
             return true;
     }
     // The file types the same removal takes away, by their classes.

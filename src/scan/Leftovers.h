@@ -20,6 +20,7 @@
 #include "scan/ResultRow.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ void FoldLeftovers(std::vector<ResultRow>& rows);
 
 // True when the row (a leftover key, or an extension's value that names a file type
 // going whole) still is what it was listed as. `removing`: the rows removed with it.
-[[nodiscard]] bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing);
+// `goneFolders`: the program folders the removal's rows showed gone before anything was
+// deleted (GoneProgramFolders); nothing to find them again from the rows, which later
+// deletions take away.
+[[nodiscard]] bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing,
+                                   const std::optional<std::set<std::string>>& goneFolders = std::nullopt);
 
 // Why a leftover key is one: the file that one of its values names and that is gone;
 // for an extension, the file type it names. Nothing when it no longer tells.

@@ -175,17 +175,26 @@ std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows)
     return folders;
 }
 
-std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std::string>& folders)
+std::string KeyName(const std::string& rootName, const std::string& keyPath)
+{
+    return Lower(rootName + "\\" + keyPath);
+}
+
+std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std::string>& folders,
+                                        const std::set<std::string>& goingKeys)
 {
     PathLookup lookup;
     if (row.Kind == RowKind::Value) {
         const std::optional<std::string> folder = MissingFolderNamed(row.RootName, row.KeyPath, row.ValueText, lookup);
         return folder && folders.count(Lower(*folder)) ? folder : std::nullopt;
     }
-    // A key: no sub key, and every value names the same gone folder.
+    // A key: every value names the same gone folder, and every sub key goes too.
     const std::optional<EntrySnapshot> key = Read(row);
-    if (!key || !key->SubKeys.empty() || key->Values.empty())
+    if (!key || key->Values.empty())
         return std::nullopt;
+    for (const EntrySnapshot& sub : key->SubKeys)
+        if (!goingKeys.count(Lower(Narrow(sub.Key))))
+            return std::nullopt;
     std::optional<std::string> named;
     for (const StoredValue& value : key->Values) {
         const std::optional<std::string> folder =
@@ -204,15 +213,37 @@ void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<Resul
     const std::set<std::string> folders = GoneProgramFolders(rows);
     if (folders.empty())
         return;
+    std::set<std::string> goingKeys;
+    for (const ResultRow& row : rows)
+        if (row.Kind == RowKind::Key)
+            goingKeys.insert(KeyName(row.RootName, row.KeyPath));
+    const auto within = [&](const std::string& name) {
+        for (size_t slash = name.rfind('\\'); slash != std::string::npos; slash = name.rfind('\\', slash - 1)) {
+            if (goingKeys.count(name.substr(0, slash)))
+                return true;
+            if (slash == 0)
+                break;
+        }
+        return false;
+    };
     std::map<std::pair<std::string, std::string>, std::vector<ResultRow>> byKey;
     for (const ResultRow& row : folderRows)
-        if (GoneFolderOf(row, folders))
+        if (!goingKeys.count(KeyName(row.RootName, row.KeyPath)) && !within(KeyName(row.RootName, row.KeyPath)) &&
+            GoneFolderOf(row, folders))
             byKey[{row.RootName, row.KeyPath}].push_back(row);
     for (auto& [place, values] : byKey) {
         ResultRow asKey{RowKind::Key, values.front().Root, place.first, place.second, {}, {}, false, values.front().Type};
-        // A key that holds nothing but the folder goes whole; never a key at a root's top.
-        if (place.second.find('\\') != std::string::npos && GoneFolderOf(asKey, folders)) {
-            rows.push_back(std::move(asKey));
+        // A key that holds nothing but the folder goes whole, once the keys below it
+        // that are listed go (their rows stay: each is checked on its own before it
+        // goes); never a key at a root's top.
+        if (place.second.find('\\') != std::string::npos && GoneFolderOf(asKey, folders, goingKeys)) {
+            // Before the rows of the keys below it: it goes whole first, as the undo file
+            // holds it, and theirs are gone by then.
+            const std::string below = KeyName(place.first, place.second) + "\\";
+            const auto first = std::find_if(rows.begin(), rows.end(), [&](const ResultRow& row) {
+                return KeyName(row.RootName, row.KeyPath).rfind(below, 0) == 0;
+            });
+            rows.insert(first, std::move(asKey));
             continue;
         }
         for (ResultRow& value : values)

@@ -28,12 +28,18 @@ namespace zarnex {
 [[nodiscard]] std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows);
 
 // Adds the kept-aside rows whose folder is one of the rows' gone program folders, each
-// value once; a key all of whose values are such rows becomes one key row.
+// value once, after the leftovers are folded (their keys are evidence too); a key
+// whose every value is such a row, and whose sub keys all go, becomes one key row.
 void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows);
 
-// The gone folder a row names (a value, or every value of a key), when it is one of
-// `folders`; nothing otherwise. Asked again before the row's entry is removed.
-[[nodiscard]] std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std::string>& folders);
+// The gone folder a row names (a value, or every value of a key whose sub keys are all
+// among `goingKeys`, "root\path" in lower case), when it is one of `folders`; nothing
+// otherwise. Asked again before the row's entry is removed.
+[[nodiscard]] std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std::string>& folders,
+                                                      const std::set<std::string>& goingKeys = {});
+
+// "root\path" in lower case, as goingKeys holds keys.
+[[nodiscard]] std::string KeyName(const std::string& rootName, const std::string& keyPath);
 
 // The one folder the text names, written the usual way, when nothing is there.
 [[nodiscard]] std::optional<std::string> MissingFolderIn(const std::string& rootName, const std::string& keyPath,
