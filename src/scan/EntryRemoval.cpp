@@ -45,10 +45,9 @@ bool EntryExists(const ResultRow& row)
 }
 
 // Why the row's entry may not be removed as listed; nothing when it may: it is still
-// there, still what the scan saw and still invalid. `removing`: the rows removed with
+// there, still what the scan saw and still invalid. `context`: what the removal takes with
 // it (an extension that names a file type going with them loses that name).
-std::optional<RemovalOutcome> Recheck(const ResultRow& row, const std::vector<ResultRow>& removing,
-                                      const std::optional<std::set<std::string>>& goneFolders)
+std::optional<RemovalOutcome> Recheck(const ResultRow& row, const RemovalContext& context)
 {
     if (row.Root == nullptr)
         return RemovalOutcome::Changed;
@@ -56,14 +55,14 @@ std::optional<RemovalOutcome> Recheck(const ResultRow& row, const std::vector<Re
         return RemovalOutcome::Gone;
     if (row.Kind == RowKind::Key) {
         const bool still = row.Root == HKEY_CLASSES_ROOT ? IsEmptyExtensionKey(row.KeyPath)
-                                                         : IsStillLeftover(row, removing, goneFolders);
+                                                         : IsStillLeftover(row, context);
         return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
     }
     const std::optional<std::string> text = ScannedText(row);
     PathLookup fresh; // nothing remembered from the scan: the file may have appeared since
     if (!text || *text != row.ValueText ||
         !(IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, *text, fresh) ||
-          IsStillLeftover(row, removing, goneFolders)))
+          IsStillLeftover(row, context)))
         return RemovalOutcome::Changed;
     return std::nullopt;
 }
@@ -119,11 +118,11 @@ EntryRemoval::EntryRemoval(std::vector<ResultRow> rows)
 
 std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const SYSTEMTIME& now)
 {
-    // What shows a program's folder gone is read once, before anything goes.
-    goneFolders_ = GoneProgramFolders(rows_);
+    // What the removal takes with it is read once, before anything goes.
+    context_ = ContextOf(rows_);
     std::vector<EntrySnapshot> entries;
     for (size_t i = 0; i < rows_.size(); ++i) {
-        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], rows_, goneFolders_)) {
+        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], context_)) {
             unsaved_[i] = *why;
             continue;
         }
@@ -184,7 +183,7 @@ RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
             return {RemovalOutcome::Removed, ERROR_SUCCESS};
     // Looked at again right before it goes, not in a pass before all of them: another
     // program may have made it valid (its file is back) or changed it meanwhile.
-    if (const std::optional<RemovalOutcome> why = Recheck(row, rows_, goneFolders_))
+    if (const std::optional<RemovalOutcome> why = Recheck(row, context_))
         return {*why, ERROR_SUCCESS};
     const std::optional<EntrySnapshot> now = Snapshot(row);
     if (!now)

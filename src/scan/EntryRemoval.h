@@ -7,6 +7,7 @@
 
 #include "registry/EntrySnapshot.h"
 #include "registry/RegistryRoutines.h"
+#include "scan/Leftovers.h"
 #include "scan/ResultRow.h"
 
 #include <windows.h>
@@ -73,7 +74,7 @@ private:
     std::vector<std::optional<EntrySnapshot>> saved_; // what the undo file holds, by row
     std::vector<RemovalOutcome> unsaved_;             // why a row's entry is not in it (Gone, Changed, NotSaved)
     std::string undoFile_;
-    std::optional<std::set<std::string>> goneFolders_; // program folders shown gone, read before any deletion
+    RemovalContext context_; // what the removal takes with it, read before any deletion
     std::vector<const ResultRow*> removedKeys_;          // the keys this removal has taken whole
 };
 

@@ -773,42 +773,40 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
     rows = std::move(folded);
 }
 
-bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing,
-                     const std::optional<std::set<std::string>>& goneFolders)
+RemovalContext ContextOf(const std::vector<ResultRow>& removing)
 {
-    // A value or key naming the folder of a program that the other rows show is gone.
-    {
-        std::vector<ResultRow> others;
-        std::set<std::string> goingKeys;
-        for (const ResultRow& other : removing)
-            if (!(other.RootName == row.RootName && other.KeyPath == row.KeyPath && other.ValueName == row.ValueName &&
-                  other.Kind == row.Kind)) {
-                others.push_back(other);
-                if (other.Kind == RowKind::Key)
-                    goingKeys.insert(KeyName(other.RootName, other.KeyPath));
-            }
-        if (GoneFolderOf(row, goneFolders ? *goneFolders : GoneProgramFolders(others), goingKeys))
-            return true;
+    RemovalContext context;
+    std::set<Place> keys;
+    for (const ResultRow& row : removing) {
+        if (row.Kind != RowKind::Key)
+            continue;
+        context.goingKeys.insert(KeyName(row.RootName, row.KeyPath));
+        keys.insert(Place{row.RootName, row.KeyPath});
+        if (PatternOf(row.RootName, row.KeyPath) == Pattern::FileType)
+            context.removedTypes[row.RootName].insert(Lower(ReferenceName(Place{row.RootName, row.KeyPath})));
     }
-    // The file types the same removal takes away, by their classes.
-    std::set<std::string> removedTypes;
-    const Place own{row.RootName, row.KeyPath};
-    for (const ResultRow& other : removing)
-        if (other.Kind == RowKind::Key && other.RootName == row.RootName &&
-            PatternOf(other.RootName, other.KeyPath) == Pattern::FileType)
-            removedTypes.insert(Lower(ReferenceName(Place{other.RootName, other.KeyPath})));
+    context.goingNames = GoingNames(keys);
+    context.goneFolders = GoneProgramFolders(removing);
+    return context;
+}
 
-    std::set<Place> removingKeys;
-    for (const ResultRow& other : removing)
-        if (other.Kind == RowKind::Key && !(other.RootName == row.RootName && other.KeyPath == row.KeyPath))
-            removingKeys.insert(Place{other.RootName, other.KeyPath});
+bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing)
+{
+    return IsStillLeftover(row, ContextOf(removing));
+}
+
+bool IsStillLeftover(const ResultRow& row, const RemovalContext& context)
+{
+    // A value or key naming the folder of a program that the removal shows is gone.
+    if (GoneFolderOf(row, context.goneFolders, context.goingKeys))
+        return true;
+    const auto types = context.removedTypes.find(row.RootName);
+    const std::set<std::string> none;
+    const std::set<std::string>& removedTypes = types == context.removedTypes.end() ? none : types->second;
     PathLookup lookup;
     if (row.Kind == RowKind::Value && EqualIgnoringAsciiCase(row.KeyPath, "Software\\RegisteredApplications")) {
         // A default program's name, when its Capabilities key goes in the same removal.
-        return std::any_of(removing.begin(), removing.end(), [&](const ResultRow& other) {
-            return other.Kind == RowKind::Key && other.RootName == row.RootName &&
-                   EqualIgnoringAsciiCase(other.KeyPath, row.ValueText);
-        });
+        return context.goingKeys.count(KeyName(row.RootName, row.ValueText)) > 0;
     }
     if (row.Kind == RowKind::Value) {
         // An extension's value that names a file type going whole.
@@ -819,14 +817,17 @@ bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removin
         return removedTypes.count(Lower(name)) > 0;
     }
     const std::optional<Pattern> pattern = PatternOf(row.RootName, row.KeyPath);
-    const std::optional<EntrySnapshot> tree = Read(own);
+    const std::optional<EntrySnapshot> tree = Read(Place{row.RootName, row.KeyPath});
     if (!pattern || !tree)
         return false;
     if (*pattern == Pattern::Extension) {
         const ExtensionLeftover leftover = JudgeExtension(row.RootName, *tree, removedTypes);
         return !leftover.values.empty() && leftover.nothingElse;
     }
-    return LeftoverCheck(row.RootName, lookup, GoingNames(removingKeys)).Is(*pattern, *tree);
+    // The row's own name among those going is no reference of its own.
+    std::set<std::string> going = context.goingNames;
+    going.erase(Lower(LastComponent(row.KeyPath)));
+    return LeftoverCheck(row.RootName, lookup, std::move(going)).Is(*pattern, *tree);
 }
 
 std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row)

@@ -19,6 +19,7 @@
 
 #include "scan/ResultRow.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,13 +33,20 @@ namespace zarnex {
 // are as they were.
 void FoldLeftovers(std::vector<ResultRow>& rows);
 
+// What a removal takes with it, read once before anything goes: later deletions take
+// the evidence away, and reading it per row would cost the square of the rows.
+struct RemovalContext {
+    std::set<std::string> goneFolders;                        // program folders shown gone
+    std::set<std::string> goingKeys;                          // "root\path" of key rows, lower case
+    std::set<std::string> goingNames;                         // classes and ProgIDs going, lower case
+    std::map<std::string, std::set<std::string>> removedTypes; // by root: file types going, lower case
+};
+[[nodiscard]] RemovalContext ContextOf(const std::vector<ResultRow>& removing);
+
 // True when the row (a leftover key, or an extension's value that names a file type
 // going whole) still is what it was listed as. `removing`: the rows removed with it.
-// `goneFolders`: the program folders the removal's rows showed gone before anything was
-// deleted (GoneProgramFolders); nothing to find them again from the rows, which later
-// deletions take away.
-[[nodiscard]] bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing,
-                                   const std::optional<std::set<std::string>>& goneFolders = std::nullopt);
+[[nodiscard]] bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing);
+[[nodiscard]] bool IsStillLeftover(const ResultRow& row, const RemovalContext& context);
 
 // Why a leftover key is one: the file that one of its values names and that is gone;
 // for an extension, the file type it names. Nothing when it no longer tells.
