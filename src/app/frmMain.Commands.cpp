@@ -33,7 +33,9 @@ void frmMain::cmdClean_Click(int index)
     CloseTip();
     switch (index) {
     case 0: // Start Clean / Stop
-        if (!IsShown(Control(ControlId::kXpf + 0))) {
+        if (removing_) {
+            stopRemoval_ = true; // between two entries
+        } else if (!IsShown(Control(ControlId::kXpf + 0))) {
             ShowPanel(0);
         } else if (bScanning_) {
             cReg_->StopSearch();
@@ -52,12 +54,12 @@ void frmMain::cmdClean_Click(int index)
     case 3: // Exit
         ExitProgram();
         break;
-    case 4: // Select All, once the scan has ended
-        if (!bScanning_)
+    case 4: // Select All, once the scan (or a removal) has ended
+        if (!bScanning_ && !removing_)
             cList_.SetAllTicked(true);
         break;
     case 6: // Unselect All
-        if (!bScanning_)
+        if (!bScanning_ && !removing_)
             cList_.SetAllTicked(false);
         break;
     case 5: // Remove Selected
@@ -218,6 +220,12 @@ void frmMain::cmdLang_Click()
 
 void frmMain::ExitProgram()
 {
+    // A removal ends between two entries first; the window closes when it has.
+    if (removing_) {
+        stopRemoval_ = true;
+        exitAfterRemoval_ = true;
+        return;
+    }
     exiting_ = true;
     if (hwnd_)
         ::DestroyWindow(hwnd_);

@@ -32,8 +32,9 @@ std::string Seconds(unsigned long long milliseconds)
 void frmMain::RunScan()
 {
     // A stopped search may still be winding up on the stack below this click; the
-    // engine must never run twice at once, so the click is ignored until it has.
-    if (searchRunning_)
+    // engine must never run twice at once, so the click is ignored until it has. A
+    // removal runs to its end (or its Stop) first.
+    if (searchRunning_ || removing_)
         return;
 
     cList_.Clear();
@@ -185,7 +186,7 @@ void frmMain::SearchFinished(long lReason)
 void frmMain::UpdateListButtons()
 {
     // The rows' commands wait for the scan to end, and for rows to act on.
-    const bool enabled = !bScanning_ && !searchRunning_ && cList_.Count() > 0;
+    const bool enabled = !bScanning_ && !searchRunning_ && !removing_ && cList_.Count() > 0;
     for (const int command : {ControlId::kCmdClean + 4, ControlId::kCmdClean + 5, ControlId::kCmdClean + 6})
         if (xpcmdbutton* button = Button(command))
             button->Enabled(enabled);
@@ -194,8 +195,8 @@ void frmMain::UpdateListButtons()
 void frmMain::RemoveSelected(bool ask)
 {
     // Rows found while a scan runs are not final yet (a leftover's values fold into
-    // its key at the end).
-    if (bScanning_ || searchRunning_)
+    // its key at the end); one removal at a time.
+    if (bScanning_ || searchRunning_ || removing_)
         return;
     ShowResults(); // the counter counts down from every row found so far
     std::vector<ResultRow> ticked;
@@ -227,6 +228,19 @@ void frmMain::RemoveSelected(bool ask)
         return;
     }
 
+    // The window answers while the entries go: progress in the status bar, and Stop,
+    // which ends the removal between two entries. The list and the commands that
+    // change it wait.
+    const ScopedFlag removing(removing_);
+    stopRemoval_ = false;
+    const HWND list = cList_.Handle();
+    ::EnableWindow(list, FALSE);
+    SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
+    UpdateListButtons();
+    const std::string progress = LangText("97", "Removing entries: %1 of %2...");
+    const size_t total = removal.Count();
+    unsigned long long shownAt = 0;
+
     RegistryRoutines& registry = Registry();
     size_t next = 0;    // the removal's row
     size_t removed = 0; // entries deleted
@@ -235,6 +249,13 @@ void frmMain::RemoveSelected(bool ask)
         if (!cList_.Row(index).Ticked) {
             ++index;
             continue;
+        }
+        if (const unsigned long long tick = ::GetTickCount64(); next == 0 || tick - shownAt >= kYieldEvery * 5) {
+            shownAt = tick;
+            ShowStatus(FillPlaceholders(progress, {std::to_string(next), std::to_string(total)}));
+            DoEvents();
+            if (stopRemoval_)
+                break;
         }
         const RemovalResult result = removal.Delete(next++, registry);
         if (result.Outcome == RemovalOutcome::Removed)
@@ -250,10 +271,19 @@ void frmMain::RemoveSelected(bool ask)
         const HWND counter = Control(ControlId::kLblCount);
         SetWindowTextUtf8(counter, std::to_string(std::atol(WindowText(counter).c_str()) - 1));
     }
+    ::EnableWindow(list, TRUE);
+    SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
     const std::string& undoFile = removal.UndoFile();
-    ShowStatus(FillPlaceholders(LangText("50", "Entries removed: %1. Undo file: %2"),
-                                {std::to_string(removed), undoFile.substr(undoFile.rfind('\\') + 1)}));
+    const std::string undoName = undoFile.substr(undoFile.rfind('\\') + 1);
+    ShowStatus(stopRemoval_ ? FillPlaceholders(LangText("98", "Removal stopped. Entries removed: %1. Undo file: %2"),
+                                               {std::to_string(removed), undoName})
+                            : FillPlaceholders(LangText("50", "Entries removed: %1. Undo file: %2"),
+                                               {std::to_string(removed), undoName}));
     UpdateListButtons();
+    if (exitAfterRemoval_) {
+        ::PostMessageA(hwnd_, WM_CLOSE, 0, 0); // asked for during the removal
+        return;
+    }
     if (!notRemoved.empty() && !exiting_)
         MessageBox(NotRemovedText(notRemoved), MB_ICONWARNING | MB_OK);
 }
@@ -289,6 +319,8 @@ std::string frmMain::Why(const ResultRow& row) const
 void frmMain::IgnoreSelected()
 {
     CloseTip();
+    if (removing_)
+        return;
     const std::optional<size_t> selected = cList_.Selected();
     if (!selected)
         return;

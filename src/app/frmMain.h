@@ -180,6 +180,9 @@ private:
     UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
     bool scanStopped_ = false; // the last scan ended by Stop
+    bool removing_ = false;         // a removal is deleting entries
+    bool stopRemoval_ = false;      // Stop was asked for during it
+    bool exitAfterRemoval_ = false; // and the window's closing
     std::vector<ResultRow> folderRows_; // values naming a missing folder, listed with evidence
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
     bool exiting_ = false;

@@ -65,6 +65,8 @@ public:
 
     // The undo file's path; empty when none was written.
     [[nodiscard]] const std::string& UndoFile() const noexcept { return undoFile_; }
+    // How many rows it removes.
+    [[nodiscard]] size_t Count() const noexcept { return rows_.size(); }
 
     // Deletes the entry of row i when the undo file holds it and it is unchanged.
     RemovalResult Delete(size_t i, RegistryRoutines& registry);

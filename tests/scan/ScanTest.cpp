@@ -1036,5 +1036,27 @@ TEST_F(RemovalTest, TheRowsCommandsWaitForTheScanToEnd)
         EXPECT_TRUE(::IsWindowEnabled(window.Control(ControlId::kCmdClean + command))) << command;
 }
 
+TEST_F(RemovalTest, StopEndsARemovalBetweenTwoEntries)
+{
+    for (const char* name : {"a", "b", "c"})
+        PlantValue(name, files.Path() + "\\" + name + ".exe");
+    Scan();
+    ASSERT_EQ(window.Results().Count(), 3u);
+    ClickCommand(4);
+    // Stop, handled when the removal first lets the window answer: before any entry goes.
+    ClickLater(ControlId::kCmdClean + 0);
+    ClickCommand(5);
+    EXPECT_EQ(window.Results().Count(), 3u);
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, name)) << name;
+    const std::string status = WindowText(window.Control(ControlId::kStatusBar));
+    EXPECT_EQ(status.rfind("Removal stopped. Entries removed: 0. Undo file: Removed(", 0), 0u) << status;
+    EXPECT_EQ(Text(ControlId::kCmdClean + 0), "&Start Scan");
+    EXPECT_TRUE(::IsWindowEnabled(window.Control(ControlId::kCList)));
+    // Asked again, it removes them.
+    ClickCommand(5);
+    EXPECT_EQ(window.Results().Count(), 0u);
+}
+
 } // namespace
 } // namespace zarnex
