@@ -79,4 +79,18 @@ std::optional<EntrySnapshot> SnapshotKey(HKEY root, const std::string& rootName,
     return snapshot;
 }
 
+std::string SubKeyName(const EntrySnapshot& key)
+{
+    const std::wstring_view path(key.Key);
+    return Narrow(path.substr(path.rfind(L'\\') + 1));
+}
+
+const EntrySnapshot* SubKeyNamed(const EntrySnapshot& key, std::string_view name)
+{
+    for (const EntrySnapshot& sub : key.SubKeys)
+        if (EqualIgnoringAsciiCase(SubKeyName(sub), name))
+            return &sub;
+    return nullptr;
+}
+
 } // namespace zarnex

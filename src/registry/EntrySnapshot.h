@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarnex {
@@ -20,6 +21,12 @@ struct EntrySnapshot {
     std::vector<EntrySnapshot> SubKeys; // a whole key's sub keys, each with all it holds
     friend bool operator==(const EntrySnapshot&, const EntrySnapshot&) = default;
 };
+
+// A sub key's own name, the last part of its path (UTF-8).
+[[nodiscard]] std::string SubKeyName(const EntrySnapshot& key);
+
+// The sub key of that name, letter case of A-Z ignored; nothing when there is none.
+[[nodiscard]] const EntrySnapshot* SubKeyNamed(const EntrySnapshot& key, std::string_view name);
 
 // One value; nothing when the key or the value is gone or cannot be read.
 [[nodiscard]] std::optional<EntrySnapshot> SnapshotValue(HKEY root, const std::string& rootName,

@@ -145,21 +145,6 @@ std::string PathOf(const EntrySnapshot& key, const std::string& rootName)
     return whole.size() > rootName.size() ? whole.substr(rootName.size() + 1) : std::string();
 }
 
-// A sub key's own name: the last part of its path.
-std::string NameOf(const EntrySnapshot& key)
-{
-    const std::wstring_view path(key.Key);
-    return Narrow(path.substr(path.rfind(L'\\') + 1));
-}
-
-const EntrySnapshot* Child(const EntrySnapshot& key, std::string_view name)
-{
-    for (const EntrySnapshot& sub : key.SubKeys)
-        if (EqualIgnoringAsciiCase(NameOf(sub), name))
-            return &sub;
-    return nullptr;
-}
-
 const StoredValue* ValueOf(const EntrySnapshot& key, std::string_view name)
 {
     for (const StoredValue& value : key.Values)
@@ -248,7 +233,7 @@ private:
     // True when the sub key `name` has a default value that names a missing file.
     bool Names(const EntrySnapshot& key, std::string_view name)
     {
-        const EntrySnapshot* sub = Child(key, name);
+        const EntrySnapshot* sub = SubKeyNamed(key, name);
         return sub && DefaultNamesMissingFile(*sub);
     }
 
@@ -299,7 +284,7 @@ private:
         if (ReferencesWorking("verb", key))
             return false;
         const bool handled = !ReferencesIn("verb", key).empty(); // by classes gone, or going
-        const EntrySnapshot* command = Child(key, "command");
+        const EntrySnapshot* command = SubKeyNamed(key, "command");
         if (command == nullptr)
             return handled && NothingWorks(key);
         if (const StoredValue* descriptor = ValueOf(*command, "command"); descriptor && descriptor->Type == REG_MULTI_SZ)
@@ -315,11 +300,11 @@ private:
     {
         // Its current version or its class still works; or a ProgID that works leads
         // here as its current version.
-        if (ReferencesWorking("progid", key) || TargetsFor(key).IsCurrentVersionOfAWorkingProgId(NameOf(key)))
+        if (ReferencesWorking("progid", key) || TargetsFor(key).IsCurrentVersionOfAWorkingProgId(SubKeyName(key)))
             return false;
         bool evidence = false;
         for (const EntrySnapshot& sub : key.SubKeys) {
-            const std::string name = NameOf(sub);
+            const std::string name = SubKeyName(sub);
             const bool known = std::any_of(kFileTypeParts.begin(), kFileTypeParts.end(),
                                            [&](std::string_view part) { return EqualIgnoringAsciiCase(name, part); });
             if (!known)
@@ -343,7 +328,7 @@ private:
     {
         size_t associations = 0;
         for (const std::string_view list : {"FileAssociations", "URLAssociations", "MIMEAssociations"})
-            if (const EntrySnapshot* sub = Child(key, list))
+            if (const EntrySnapshot* sub = SubKeyNamed(key, list))
                 for (const StoredValue& value : sub->Values) {
                     if (!IsString(value) || TextOf(value).empty())
                         continue;
@@ -480,15 +465,6 @@ std::string ReferenceName(const Place& fileType)
     return std::string(LastComponent(fileType.path));
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return lower;
-}
-
 // An extension's values that name a file type in `removed` (lower-case names), and
 // whether anything else is left in it once they are gone.
 struct ExtensionLeftover {
@@ -516,7 +492,7 @@ ExtensionLeftover JudgeExtension(const std::string& rootName, const EntrySnapsho
     bool defaultGoes = false;
     bool othersLeft = false;
     for (const StoredValue& value : extension.Values) {
-        if (value.Name.empty() && value.Type == REG_SZ && removed.count(Lower(TextOf(value)))) {
+        if (value.Name.empty() && value.Type == REG_SZ && removed.count(LowerAscii(TextOf(value)))) {
             leftover.values.push_back(row(path, value));
             defaultGoes = true;
         } else if (!value.Bytes.empty() && std::any_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) {
@@ -528,14 +504,14 @@ ExtensionLeftover JudgeExtension(const std::string& rootName, const EntrySnapsho
     if (!defaultGoes)
         return leftover;
     for (const EntrySnapshot& sub : extension.SubKeys) {
-        const std::string name = NameOf(sub);
+        const std::string name = SubKeyName(sub);
         const bool openWith = EqualIgnoringAsciiCase(name, "OpenWithProgids") || EqualIgnoringAsciiCase(name, "OpenWithList");
         if (!openWith || !sub.SubKeys.empty()) {
             othersLeft = true;
             continue;
         }
         for (const StoredValue& value : sub.Values) {
-            if (!value.Name.empty() && removed.count(Lower(Narrow(value.Name))))
+            if (!value.Name.empty() && removed.count(LowerAscii(Narrow(value.Name))))
                 leftover.values.push_back(row(path + "\\" + name, value));
             else if (!value.Name.empty() || !value.Bytes.empty())
                 othersLeft = true;
@@ -572,7 +548,7 @@ std::vector<std::pair<Place, ExtensionLeftover>> ExtensionsNaming(const std::str
         StoredValue byDefault;
         const LONG answer = ReadStoredValue(extension, L"", byDefault);
         ::RegCloseKey(extension);
-        if (answer != ERROR_SUCCESS || byDefault.Type != REG_SZ || !removed.count(Lower(TextOf(byDefault))))
+        if (answer != ERROR_SUCCESS || byDefault.Type != REG_SZ || !removed.count(LowerAscii(TextOf(byDefault))))
             continue;
         const Place place{rootName, classesRoot + "\\" + Narrow(std::wstring_view(name.data(), length))};
         if (const std::optional<EntrySnapshot> snapshot = Read(place))
@@ -595,7 +571,7 @@ std::set<std::string> GoingNames(const std::set<Place>& going)
     for (const Place& place : going) {
         const std::optional<Pattern> pattern = PatternOf(place.rootName, place.path);
         if (pattern == Pattern::ComClass || pattern == Pattern::FileType)
-            names.insert(Lower(LastComponent(place.path)));
+            names.insert(LowerAscii(LastComponent(place.path)));
     }
     return names;
 }
@@ -623,7 +599,7 @@ std::set<Place> VerbsOfGoneHandlers(const std::set<Place>& leftovers, const std:
             for (const EntrySnapshot& verb : tree->SubKeys) {
                 bool namesGoing = false;
                 for (const ReferenceFound& reference : ReferencesIn("verb", verb))
-                    namesGoing = namesGoing || going.count(Lower(reference.name)) > 0;
+                    namesGoing = namesGoing || going.count(LowerAscii(reference.name)) > 0;
                 if (namesGoing && LeftoverCheck(classes.rootName, lookup, going).Is(Pattern::Verb, verb))
                     verbs.insert(Place{classes.rootName, PathOf(verb, classes.rootName)});
             }
@@ -720,7 +696,7 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
     std::map<Place, std::set<std::string>> removedTypes; // classes root -> names
     for (const Place& place : leftovers)
         if (PatternOf(place.rootName, place.path) == Pattern::FileType)
-            removedTypes[Place{place.rootName, ClassesRootOf(place)}].insert(Lower(ReferenceName(place)));
+            removedTypes[Place{place.rootName, ClassesRootOf(place)}].insert(LowerAscii(ReferenceName(place)));
     std::map<Place, std::vector<ResultRow>> extensionRows; // by the file type's classes root
     for (const auto& [classes, names] : removedTypes)
         for (auto& [place, leftover] : ExtensionsNaming(classes.rootName, classes.path, names)) {
@@ -783,7 +759,7 @@ RemovalContext ContextOf(const std::vector<ResultRow>& removing)
         context.goingKeys.insert(KeyName(row.RootName, row.KeyPath));
         keys.insert(Place{row.RootName, row.KeyPath});
         if (PatternOf(row.RootName, row.KeyPath) == Pattern::FileType)
-            context.removedTypes[row.RootName].insert(Lower(ReferenceName(Place{row.RootName, row.KeyPath})));
+            context.removedTypes[row.RootName].insert(LowerAscii(ReferenceName(Place{row.RootName, row.KeyPath})));
     }
     context.goingNames = GoingNames(keys);
     context.goneFolders = GoneProgramFolders(removing);
@@ -814,7 +790,7 @@ bool IsStillLeftover(const ResultRow& row, const RemovalContext& context)
         if (!classes || classes->empty() || (*classes)[0] != '.')
             return false;
         const std::string name = row.ValueName.empty() ? row.ValueText : row.ValueName;
-        return removedTypes.count(Lower(name)) > 0;
+        return removedTypes.count(LowerAscii(name)) > 0;
     }
     const std::optional<Pattern> pattern = PatternOf(row.RootName, row.KeyPath);
     const std::optional<EntrySnapshot> tree = Read(Place{row.RootName, row.KeyPath});
@@ -826,7 +802,7 @@ bool IsStillLeftover(const ResultRow& row, const RemovalContext& context)
     }
     // The row's own name among those going is no reference of its own.
     std::set<std::string> going = context.goingNames;
-    going.erase(Lower(LastComponent(row.KeyPath)));
+    going.erase(LowerAscii(LastComponent(row.KeyPath)));
     return LeftoverCheck(row.RootName, lookup, std::move(going)).Is(*pattern, *tree);
 }
 

@@ -378,23 +378,14 @@ bool IsLiteral(std::string_view component) noexcept
     return component.find('*') == std::string_view::npos;
 }
 
-std::string Lowered(std::string_view text)
-{
-    std::string lowered(text);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
-}
-
 // The places that may match a key, in the table's order: those whose first two
 // components are the key's or patterns. Most keys lie where a handful of places do;
 // the answer is remembered for each pair of first components seen.
 const std::vector<const CompiledPlace*>& Candidates(const std::vector<std::string_view>& path)
 {
     static std::unordered_map<std::string, std::vector<const CompiledPlace*>> remembered;
-    const std::string first = path.empty() ? std::string() : Lowered(path[0]);
-    const std::string second = path.size() < 2 ? std::string() : Lowered(path[1]);
+    const std::string first = path.empty() ? std::string() : LowerAscii(path[0]);
+    const std::string second = path.size() < 2 ? std::string() : LowerAscii(path[1]);
     std::string pair = first + '\\' + second;
     if (const auto found = remembered.find(pair); found != remembered.end())
         return found->second;

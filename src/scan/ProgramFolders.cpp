@@ -22,15 +22,6 @@ namespace {
 
 constexpr long kValueDataMatched = 2;
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return lower;
-}
-
 std::string_view Trim(std::string_view text, std::string_view characters) noexcept
 {
     const size_t first = text.find_first_not_of(characters);
@@ -94,7 +85,7 @@ void AddFoldersOf(std::string_view file, PathLookup& lookup, std::set<std::strin
         const std::string_view folder = file.substr(0, slash);
         if (lookup.StateOf(folder) != PathState::Missing)
             break;
-        folders.insert(Lower(folder));
+        folders.insert(LowerAscii(folder));
     }
 }
 
@@ -108,7 +99,7 @@ void AddInstallLocation(const EntrySnapshot& key, const std::string& rootName, P
     for (const StoredValue& value : key.Values)
         if (EqualIgnoringAsciiCase(Narrow(value.Name), "InstallLocation") && IsString(value))
             if (const std::optional<std::string> folder = MissingFolderNamed(rootName, path, TextOf(value), lookup))
-                folders.insert(Lower(*folder));
+                folders.insert(LowerAscii(*folder));
 }
 
 void AddEvidenceOfTree(const EntrySnapshot& key, const std::string& rootName, PathLookup& lookup,
@@ -177,7 +168,7 @@ std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows)
 
 std::string KeyName(const std::string& rootName, const std::string& keyPath)
 {
-    return Lower(rootName + "\\" + keyPath);
+    return LowerAscii(rootName + "\\" + keyPath);
 }
 
 std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std::string>& folders,
@@ -186,20 +177,20 @@ std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std
     PathLookup lookup;
     if (row.Kind == RowKind::Value) {
         const std::optional<std::string> folder = MissingFolderNamed(row.RootName, row.KeyPath, row.ValueText, lookup);
-        return folder && folders.count(Lower(*folder)) ? folder : std::nullopt;
+        return folder && folders.count(LowerAscii(*folder)) ? folder : std::nullopt;
     }
     // A key: every value names the same gone folder, and every sub key goes too.
     const std::optional<EntrySnapshot> key = Read(row);
     if (!key || key->Values.empty())
         return std::nullopt;
     for (const EntrySnapshot& sub : key->SubKeys)
-        if (!goingKeys.count(Lower(Narrow(sub.Key))))
+        if (!goingKeys.count(LowerAscii(Narrow(sub.Key))))
             return std::nullopt;
     std::optional<std::string> named;
     for (const StoredValue& value : key->Values) {
         const std::optional<std::string> folder =
             IsString(value) ? MissingFolderNamed(row.RootName, row.KeyPath, TextOf(value), lookup) : std::nullopt;
-        if (!folder || !folders.count(Lower(*folder)) || (named && Lower(*named) != Lower(*folder)))
+        if (!folder || !folders.count(LowerAscii(*folder)) || (named && LowerAscii(*named) != LowerAscii(*folder)))
             return std::nullopt;
         named = folder;
     }

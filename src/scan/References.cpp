@@ -34,29 +34,6 @@ constexpr Reference kReferences[] = {
     {"class", "AutoTreatAs", "@", Referred::Class, "the class that emulates this one by default"},
 };
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return lower;
-}
-
-std::string NameOf(const EntrySnapshot& key)
-{
-    const std::wstring_view path(key.Key);
-    return Narrow(path.substr(path.rfind(L'\\') + 1));
-}
-
-const EntrySnapshot* Child(const EntrySnapshot& key, std::string_view name)
-{
-    for (const EntrySnapshot& sub : key.SubKeys)
-        if (EqualIgnoringAsciiCase(NameOf(sub), name))
-            return &sub;
-    return nullptr;
-}
-
 std::optional<std::string> StringValue(const EntrySnapshot& key, std::string_view name)
 {
     for (const StoredValue& value : key.Values)
@@ -78,7 +55,7 @@ std::vector<ReferenceFound> ReferencesIn(std::string_view kind, const EntrySnaps
     for (const Reference& reference : kReferences) {
         if (reference.kind != kind)
             continue;
-        const EntrySnapshot* holder = reference.at.empty() ? &key : Child(key, reference.at);
+        const EntrySnapshot* holder = reference.at.empty() ? &key : SubKeyNamed(key, reference.at);
         if (holder == nullptr)
             continue;
         if (std::optional<std::string> name = StringValue(*holder, reference.value == "@" ? "" : reference.value))
@@ -112,7 +89,7 @@ bool ReferenceTargets::Works(const ReferenceFound& target)
 
 bool ReferenceTargets::ClassWorks(std::string_view clsid, int depth)
 {
-    if (going_.count(Lower(clsid)) || clsid.empty() || clsid.front() != '{' || depth > 4)
+    if (going_.count(LowerAscii(clsid)) || clsid.empty() || clsid.front() != '{' || depth > 4)
         return false;
     const std::optional<EntrySnapshot> key = Read("CLSID\\" + std::string(clsid));
     if (!key)
@@ -122,7 +99,7 @@ bool ReferenceTargets::ClassWorks(std::string_view clsid, int depth)
             return ClassWorks(treatAs.name, depth + 1);
     bool server = false;
     for (const std::string_view kind : {"InprocServer32", "LocalServer32"})
-        if (const EntrySnapshot* sub = Child(*key, kind))
+        if (const EntrySnapshot* sub = SubKeyNamed(*key, kind))
             if (const std::optional<std::string> path = StringValue(*sub, "")) {
                 server = true;
                 const ValueScope scope = ScopeOf(rootName_, Narrow(sub->Key));
@@ -134,7 +111,7 @@ bool ReferenceTargets::ClassWorks(std::string_view clsid, int depth)
 
 bool ReferenceTargets::ProgIdWorks(std::string_view progId)
 {
-    return !going_.count(Lower(progId)) && Read(std::string(progId)).has_value();
+    return !going_.count(LowerAscii(progId)) && Read(std::string(progId)).has_value();
 }
 
 bool ReferenceTargets::IsCurrentVersionOfAWorkingProgId(std::string_view progId)
@@ -158,15 +135,15 @@ bool ReferenceTargets::IsCurrentVersionOfAWorkingProgId(std::string_view progId)
             if (ReadStoredValue(key, L"", value) == ERROR_SUCCESS && value.Type == REG_SZ) {
                 std::vector<unsigned char> bytes = value.Bytes;
                 bytes.insert(bytes.end(), {0, 0});
-                currentVersions_->emplace(Lower(cRegSearch::ValueText(REG_SZ, bytes.data(), value.Bytes.size())),
+                currentVersions_->emplace(LowerAscii(cRegSearch::ValueText(REG_SZ, bytes.data(), value.Bytes.size())),
                                           Narrow(std::wstring_view(name.data(), length)));
             }
             ::RegCloseKey(key);
         }
     }
-    const auto [first, last] = currentVersions_->equal_range(Lower(progId));
+    const auto [first, last] = currentVersions_->equal_range(LowerAscii(progId));
     for (auto referrer = first; referrer != last; ++referrer) {
-        if (going_.count(Lower(referrer->second)))
+        if (going_.count(LowerAscii(referrer->second)))
             continue;
         // The version-independent ProgID works when it holds more than its pointer.
         if (const std::optional<EntrySnapshot> key = Read(referrer->second);

@@ -37,6 +37,15 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
     return true;
 }
 
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    return lower;
+}
+
 std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values)
 {
     std::string text;

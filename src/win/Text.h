@@ -21,6 +21,9 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 // "Wow6432Node" or "SystemRoot"; other bytes compare as they are).
 [[nodiscard]] bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept;
 
+// The text with A-Z in lower case, as EqualIgnoringAsciiCase compares it (for sets of names).
+[[nodiscard]] std::string LowerAscii(std::string_view text);
+
 // The pattern with "%1", "%2", ... replaced by the values, in one pass.
 [[nodiscard]] std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values);
 
