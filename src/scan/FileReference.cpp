@@ -1,5 +1,7 @@
 #include "scan/FileReference.h"
 
+#include "win/Text.h"
+
 namespace zarnex {
 
 namespace {
@@ -14,14 +16,6 @@ bool IsAsciiLetter(char c) noexcept
 bool IsAsciiDigit(char c) noexcept
 {
     return c >= '0' && c <= '9';
-}
-
-std::string_view Trimmed(std::string_view text, const char* characters = " \t") noexcept
-{
-    const size_t first = text.find_first_not_of(characters);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(characters) - first + 1);
 }
 
 bool HasWildcard(std::string_view text) noexcept

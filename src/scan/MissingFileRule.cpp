@@ -221,14 +221,6 @@ bool TextMayNameExistingFile(std::string_view text, const ValueScope& scope, Pat
 
 // --- Readings by place ------------------------------------------------------------------
 
-std::string_view Trim(std::string_view text, const char* characters = " \t") noexcept
-{
-    const size_t first = text.find_first_not_of(characters);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(characters) - first + 1);
-}
-
 bool IsDrivePath(std::string_view text) noexcept
 {
     return text.size() >= 3 && ((text[0] | 0x20) >= 'a' && (text[0] | 0x20) <= 'z') && text[1] == ':' &&
@@ -287,7 +279,7 @@ std::vector<std::string> BareFolders(BareIn where, const ValueScope& scope)
         const std::string path = Environment("PATH");
         for (size_t start = 0; start <= path.size();) {
             const size_t end = std::min(path.find(';', start), path.size());
-            const std::string_view folder = Trim(std::string_view(path).substr(start, end - start), " \t\"");
+            const std::string_view folder = Trimmed(std::string_view(path).substr(start, end - start), " \t\"");
             if (IsDrivePath(folder))
                 found.emplace_back(folder.substr(0, folder.find_last_not_of('\\') + 1));
             start = end + 1;
@@ -339,7 +331,7 @@ constexpr std::array<std::string_view, 4> kProgramExtensions = {".exe", ".com", 
 // Without an extension Windows tries the program kinds.
 bool ProgramMissing(std::string_view program, const ValueScope& scope, PathLookup& lookup, std::string* missing)
 {
-    program = Trim(program);
+    program = Trimmed(program);
     const std::string_view name = program.substr(program.find_last_of('\\') + 1);
     const bool extension = name.find('.') != std::string_view::npos;
     if (IsDrivePath(program)) {
@@ -373,15 +365,15 @@ bool ProgramMissing(std::string_view program, const ValueScope& scope, PathLooku
 // library's "\N"); the rest may be bare.
 std::string_view FileOfText(std::string_view text) noexcept
 {
-    text = Trim(text);
+    text = Trimmed(text);
     if (!text.empty() && text.front() == '@')
-        text = Trim(text.substr(1));
+        text = Trimmed(text.substr(1));
     // Switches before the path: /R "C:\App\add.xll"
     while (!text.empty() && (text.front() == '/' || text.front() == '-')) {
         const size_t space = text.find_first_of(" \t");
         if (space == std::string_view::npos)
             return {};
-        text = Trim(text.substr(space));
+        text = Trimmed(text.substr(space));
     }
     if (!text.empty() && text.front() == '"') {
         const size_t close = text.find('"', 1);
@@ -393,16 +385,16 @@ std::string_view FileOfText(std::string_view text) noexcept
         if (const size_t at = text.find(end); at != std::string_view::npos)
             text = text.substr(0, at);
     if (const size_t comma = text.rfind(','); comma != std::string_view::npos) {
-        const std::string_view index = Trim(text.substr(comma + 1));
+        const std::string_view index = Trimmed(text.substr(comma + 1));
         if (!index.empty() && index.find_first_not_of("-0123456789") == std::string_view::npos)
-            text = Trim(text.substr(0, comma));
+            text = Trimmed(text.substr(0, comma));
     }
     const size_t slash = text.rfind('\\');
     if (slash != std::string_view::npos && slash + 1 < text.size() &&
         text.find_first_not_of("0123456789", slash + 1) == std::string_view::npos &&
         text.substr(0, slash).rfind('.') != std::string_view::npos)
         text = text.substr(0, slash);
-    return Trim(text, " \t.;");
+    return Trimmed(text, " \t.;");
 }
 
 // Windows' own bitmap fonts, named bare: Windows (and Wine, which writes their names at
@@ -440,14 +432,14 @@ std::vector<std::string_view> ListItems(std::string_view text)
     std::vector<std::string_view> items;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find('\0', start), text.size());
-        const std::string_view string = Trim(text.substr(start, end - start));
+        const std::string_view string = Trimmed(text.substr(start, end - start));
         start = end + 1;
         if (string.empty())
             continue;
         const std::vector<std::string_view> paths = DrivePathItems(string);
-        if (paths.size() > 1 || IsDrivePath(Trim(string, " \t\""))) {
+        if (paths.size() > 1 || IsDrivePath(Trimmed(string, " \t\""))) {
             for (const std::string_view path : paths)
-                items.push_back(Trim(path, " \t,;"));
+                items.push_back(Trimmed(path, " \t,;"));
             continue;
         }
         size_t at = 0;
@@ -510,7 +502,7 @@ bool HostedFileMissing(const HostedFile& hosted, const ValueScope& scope, PathLo
 {
     if (!hosted.CommandLine.empty())
         return depth < 4 && CommandLineMissing(hosted.CommandLine, scope, lookup, missing, depth + 1);
-    const std::string_view file = Trim(hosted.File);
+    const std::string_view file = Trimmed(hosted.File);
     if (file.empty())
         return false;
     if (!hosted.DefaultExtension.empty()) {
@@ -530,15 +522,15 @@ bool HostedFileMissing(const HostedFile& hosted, const ValueScope& scope, PathLo
 bool CommandLineMissing(std::string_view text, const ValueScope& scope, PathLookup& lookup, std::string* missing,
                         int depth)
 {
-    text = Trim(text);
+    text = Trimmed(text);
     // RunOnce's "!" (kept until it succeeds) and "*" (safe mode too) before the command.
     while (!text.empty() && (text.front() == '!' || text.front() == '*' || text.front() == '@'))
-        text = Trim(text.substr(1));
+        text = Trimmed(text.substr(1));
     // RunOnceEx: "||command", or "library|entry|arguments".
     if (text.substr(0, 2) == "||")
-        text = Trim(text.substr(2));
+        text = Trimmed(text.substr(2));
     else if (const size_t bar = text.find('|'); bar != std::string_view::npos && bar > 0 && text.front() != '"') {
-        const std::string_view library = Trim(text.substr(0, bar));
+        const std::string_view library = Trimmed(text.substr(0, bar));
         if (IsFilePath(library) || (IsBareName(library) && library.find('.') != std::string_view::npos))
             return NeededFileMissing(library, BareIn::System, scope, lookup, missing);
     }
@@ -606,7 +598,7 @@ bool EveryStringMissing(std::string_view text, Judge judge)
         const size_t end = std::min(text.find('\0', start), text.size());
         const std::string_view item = text.substr(start, end - start);
         start = end + 1;
-        if (Trim(item).empty())
+        if (Trimmed(item).empty())
             continue;
         if (!judge(item))
             return false;
@@ -619,7 +611,7 @@ bool EveryStringMissing(std::string_view text, Judge judge)
 // library ("ExePath"), read then as any value.
 bool PlainlyNamesProgram(const std::string& text)
 {
-    const std::string_view first = Trim(std::string_view(text).substr(0, text.find('\0')));
+    const std::string_view first = Trimmed(std::string_view(text).substr(0, text.find('\0')));
     const std::optional<FileReference> reference = ReadFileReference(DrivePathItems(first).front());
     const std::string_view file = reference ? reference->File : FileOfText(first);
     const std::string_view name = file.substr(file.find_last_of('\\') + 1);
@@ -706,7 +698,7 @@ bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const st
         });
     case Reading::HelpIndex: {
         // The name is the help file, the data the folder it lies in.
-        const std::string_view folder = Trim(std::string_view(text).substr(0, text.find('\0')), " \t\"");
+        const std::string_view folder = Trimmed(std::string_view(text).substr(0, text.find('\0')), " \t\"");
         if (folder.empty() || !IsBareName(valueName))
             return false;
         const std::string file = std::string(folder.substr(0, folder.find_last_not_of('\\') + 1)) + "\\" +

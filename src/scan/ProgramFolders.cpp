@@ -22,14 +22,6 @@ namespace {
 
 constexpr long kValueDataMatched = 2;
 
-std::string_view Trim(std::string_view text, std::string_view characters) noexcept
-{
-    const size_t first = text.find_first_not_of(characters);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(characters) - first + 1);
-}
-
 bool IsDrivePath(std::string_view text) noexcept
 {
     return text.size() > 3 && ((text[0] | 0x20) >= 'a' && (text[0] | 0x20) <= 'z') && text[1] == ':' &&
@@ -47,7 +39,7 @@ std::optional<std::string> MissingFolderNamed(const std::string& rootName, const
     if (!meanings || meanings->size() != 1)
         return std::nullopt;
     const std::optional<std::string> spelt = UsualPathSpelling(meanings->front());
-    std::string_view folder = Trim(spelt ? std::string_view(*spelt) : std::string_view(meanings->front()), " \t\"");
+    std::string_view folder = Trimmed(spelt ? std::string_view(*spelt) : std::string_view(meanings->front()), " \t\"");
     while (folder.size() > 3 && folder.back() == '\\')
         folder.remove_suffix(1);
     if (!IsDrivePath(folder) || folder.find_first_of("*?;,\"<>|") != std::string_view::npos ||

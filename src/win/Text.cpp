@@ -37,6 +37,14 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
     return true;
 }
 
+std::string_view Trimmed(std::string_view text, std::string_view characters) noexcept
+{
+    const size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
 std::string LowerAscii(std::string_view text)
 {
     std::string lower(text);

@@ -21,6 +21,9 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 // "Wow6432Node" or "SystemRoot"; other bytes compare as they are).
 [[nodiscard]] bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept;
 
+// The text without the given characters at its ends (blanks and tabs by default).
+[[nodiscard]] std::string_view Trimmed(std::string_view text, std::string_view characters = " \t") noexcept;
+
 // The text with A-Z in lower case, as EqualIgnoringAsciiCase compares it (for sets of names).
 [[nodiscard]] std::string LowerAscii(std::string_view text);
 
