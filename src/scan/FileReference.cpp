@@ -139,6 +139,11 @@ std::optional<FileReference> UnquotedReference(std::string_view text)
 
 } // namespace
 
+bool IsDrivePath(std::string_view text) noexcept
+{
+    return text.size() >= 3 && IsAsciiLetter(text[0]) && text[1] == ':' && text[2] == '\\';
+}
+
 bool IsFilePath(std::string_view path) noexcept
 {
     if (path.size() < 4 || !IsAsciiLetter(path[0]) || path[1] != ':' || path[2] != '\\')

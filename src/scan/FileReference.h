@@ -29,6 +29,9 @@ struct FileReference {
 // without a path, a network path, a pattern with wildcards, anything else.
 [[nodiscard]] std::optional<FileReference> ReadFileReference(std::string_view text);
 
+// True for a text that starts with a drive's root, "X:\".
+[[nodiscard]] bool IsDrivePath(std::string_view text) noexcept;
+
 // True for "X:\...\name.ext", with an extension of one to four letters or digits, and
 // no second drive path in it (a list of paths names no one file).
 [[nodiscard]] bool IsFilePath(std::string_view path) noexcept;

@@ -1,5 +1,6 @@
 #include "scan/HostPrograms.h"
 
+#include "scan/FileReference.h"
 #include "win/Text.h"
 
 #include <algorithm>
@@ -71,12 +72,6 @@ const HostProgram* FindHost(std::string_view host) noexcept
         if (EqualIgnoringAsciiCase(name, known.name))
             return &known;
     return nullptr;
-}
-
-bool IsDrivePath(std::string_view text) noexcept
-{
-    return text.size() >= 3 && ((text[0] | 0x20) >= 'a' && (text[0] | 0x20) <= 'z') && text[1] == ':' &&
-           text[2] == '\\';
 }
 
 // The rest of the text from *at on, blanks before it skipped.

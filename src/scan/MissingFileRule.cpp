@@ -18,18 +18,28 @@ namespace {
 
 // The folders a path may mean something else in, for the program that reads it.
 struct ViewFolders {
+    std::string windows;         // C:\windows
     std::string system32;        // C:\windows\system32
     std::string sysWow64;        // what a 32-bit program finds there
     std::string programFiles;    // C:\Program Files
     std::string programFilesX86; // C:\Program Files (x86)
     std::string virtualStore;    // %LOCALAPPDATA%\VirtualStore
+    std::string wineFonts;       // under Wine, its own fonts' folder
+    std::vector<std::string> searchPath; // the folders of PATH
 };
 
+// A variable of the environment, whatever its length (PATH is often long).
 std::string Environment(const char* name)
 {
-    char value[MAX_PATH];
-    const DWORD length = ::GetEnvironmentVariableA(name, value, MAX_PATH);
-    return length == 0 || length >= MAX_PATH ? std::string() : std::string(value, length);
+    std::string value(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = ::GetEnvironmentVariableA(name, value.data(), static_cast<DWORD>(value.size()));
+        if (length < value.size()) {
+            value.resize(length);
+            return value;
+        }
+        value.resize(length);
+    }
 }
 
 const ViewFolders& Folders()
@@ -39,6 +49,7 @@ const ViewFolders& Folders()
         char windows[MAX_PATH] = {};
         const UINT length = ::GetWindowsDirectoryA(windows, MAX_PATH);
         if (length > 0 && length < MAX_PATH) {
+            found.windows = windows;
             found.system32 = std::string(windows) + "\\System32";
             found.sysWow64 = std::string(windows) + "\\SysWOW64";
         }
@@ -48,6 +59,16 @@ const ViewFolders& Folders()
         found.programFilesX86 = Environment("ProgramFiles(x86)");
         if (const std::string local = Environment("LOCALAPPDATA"); !local.empty())
             found.virtualStore = local + "\\VirtualStore";
+        if (const std::string data = Environment("WINEDATADIR"); !data.empty())
+            found.wineFonts = (data.rfind("\\??\\", 0) == 0 ? data.substr(4) : data) + "\\fonts";
+        const std::string path = Environment("PATH");
+        for (size_t start = 0; start <= path.size();) {
+            const size_t end = std::min(path.find(';', start), path.size());
+            const std::string_view folder = Trimmed(std::string_view(path).substr(start, end - start), " \t\"");
+            if (IsDrivePath(folder))
+                found.searchPath.emplace_back(folder.substr(0, folder.find_last_not_of('\\') + 1));
+            start = end + 1;
+        }
         return found;
     }();
     return folders;
@@ -221,22 +242,9 @@ bool TextMayNameExistingFile(std::string_view text, const ValueScope& scope, Pat
 
 // --- Readings by place ------------------------------------------------------------------
 
-bool IsDrivePath(std::string_view text) noexcept
-{
-    return text.size() >= 3 && ((text[0] | 0x20) >= 'a' && (text[0] | 0x20) <= 'z') && text[1] == ':' &&
-           text[2] == '\\';
-}
-
 bool IsBareName(std::string_view text) noexcept
 {
     return !text.empty() && text.find_first_of("\\/:\"<>|*?%") == std::string_view::npos;
-}
-
-std::string WindowsFolder()
-{
-    char windows[MAX_PATH] = {};
-    const UINT length = ::GetWindowsDirectoryA(windows, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(windows, length) : std::string();
 }
 
 // Where a bare file name lies for the program that reads it.
@@ -245,47 +253,35 @@ enum class BareIn { Nowhere, Fonts, System, Media, SearchPath };
 // The folders a bare name is looked for in, the way its reader looks.
 std::vector<std::string> BareFolders(BareIn where, const ValueScope& scope)
 {
-    const std::string windows = WindowsFolder();
     const ViewFolders& folders = Folders();
     std::vector<std::string> found;
-    if (windows.empty())
+    if (folders.windows.empty())
         return found;
     switch (where) {
     case BareIn::Nowhere:
         break;
     case BareIn::Fonts:
-        found.push_back(windows + "\\Fonts");
+        found.push_back(folders.windows + "\\Fonts");
         // Wine's own fonts lie in its data folder, where its font engine finds them too.
-        if (const std::string data = Environment("WINEDATADIR"); !data.empty())
-            found.push_back((data.rfind("\\??\\", 0) == 0 ? data.substr(4) : data) + "\\fonts");
+        if (!folders.wineFonts.empty())
+            found.push_back(folders.wineFonts);
         break;
     case BareIn::Media:
-        found.push_back(windows + "\\Media");
+        found.push_back(folders.windows + "\\Media");
         break;
     case BareIn::System:
-        found.push_back(folders.system32);
-        if (scope.Wow64 || scope.SharedViews)
-            found.push_back(folders.sysWow64);
-        found.push_back(windows);
-        break;
-    case BareIn::SearchPath: {
+    case BareIn::SearchPath:
         // As CreateProcess looks for a program: System32, the Windows folder, then PATH.
         found.push_back(folders.system32);
         if (scope.Wow64 || scope.SharedViews)
             found.push_back(folders.sysWow64);
-        found.push_back(windows);
-        found.push_back(folders.system32 + "\\Wbem");
-        found.push_back(folders.system32 + "\\WindowsPowerShell\\v1.0");
-        const std::string path = Environment("PATH");
-        for (size_t start = 0; start <= path.size();) {
-            const size_t end = std::min(path.find(';', start), path.size());
-            const std::string_view folder = Trimmed(std::string_view(path).substr(start, end - start), " \t\"");
-            if (IsDrivePath(folder))
-                found.emplace_back(folder.substr(0, folder.find_last_not_of('\\') + 1));
-            start = end + 1;
+        found.push_back(folders.windows);
+        if (where == BareIn::SearchPath) {
+            found.push_back(folders.system32 + "\\Wbem");
+            found.push_back(folders.system32 + "\\WindowsPowerShell\\v1.0");
+            found.insert(found.end(), folders.searchPath.begin(), folders.searchPath.end());
         }
         break;
-    }
     }
     return found;
 }
@@ -489,11 +485,7 @@ bool CommandLineMissing(std::string_view text, const ValueScope& scope, PathLook
 
 bool HostExists(const HostedFile& hosted, const ValueScope& scope, PathLookup& lookup)
 {
-    if (IsDrivePath(hosted.Host))
-        return !ProgramMissing(hosted.Host, scope, lookup, nullptr);
-    if (hosted.WindowsOwn)
-        return true;
-    return !ProgramMissing(hosted.Host, scope, lookup, nullptr);
+    return (hosted.WindowsOwn && !IsDrivePath(hosted.Host)) || !ProgramMissing(hosted.Host, scope, lookup, nullptr);
 }
 
 // The host is there: what it runs decides.

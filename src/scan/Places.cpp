@@ -315,8 +315,6 @@ bool NameMatches(std::string_view name, std::string_view pattern) noexcept
 {
     if (pattern == "*")
         return true;
-    if (pattern.size() > 1 && pattern.front() == '*' && pattern.back() == '*')
-        return false; // not used
     if (pattern.size() > 1 && pattern.front() == '*') {
         const std::string_view tail = pattern.substr(1);
         if (EndsWithNoCase(name, tail))
@@ -403,11 +401,6 @@ const std::vector<const CompiledPlace*>& Candidates(const std::vector<std::strin
     return remembered.emplace(std::move(pair), std::move(candidates)).first->second;
 }
 
-bool IsComponent(std::string_view component, std::string_view name) noexcept
-{
-    return EqualIgnoringAsciiCase(component, name);
-}
-
 } // namespace
 
 bool NeverListed(Reading reading) noexcept
@@ -443,7 +436,7 @@ std::string PlacePath(std::string_view rootName, std::string_view keyPath)
     while (start <= keyPath.size()) {
         const size_t end = std::min(keyPath.find('\\', start), keyPath.size());
         const std::string_view component = keyPath.substr(start, end - start);
-        if (!component.empty() && !IsComponent(component, "Wow6432Node")) {
+        if (!component.empty() && !EqualIgnoringAsciiCase(component, "Wow6432Node")) {
             path += component;
             path += '\\';
         }
@@ -481,11 +474,6 @@ bool IsNeverJudgedTree(std::string_view rootName, std::string_view keyPath)
             return false;
     }
     return false;
-}
-
-size_t PlaceCount() noexcept
-{
-    return std::size(kPlaces);
 }
 
 } // namespace zarnex

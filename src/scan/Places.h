@@ -44,7 +44,4 @@ enum class Reading {
 // "Software\App" for HKEY_USERS\<SID>\Software\Wow6432Node\App).
 [[nodiscard]] std::string PlacePath(std::string_view rootName, std::string_view keyPath);
 
-// How many places the table holds.
-[[nodiscard]] size_t PlaceCount() noexcept;
-
 } // namespace zarnex

@@ -22,12 +22,6 @@ namespace {
 
 constexpr long kValueDataMatched = 2;
 
-bool IsDrivePath(std::string_view text) noexcept
-{
-    return text.size() > 3 && ((text[0] | 0x20) >= 'a' && (text[0] | 0x20) <= 'z') && text[1] == ':' &&
-           text[2] == '\\';
-}
-
 // The one folder a value's text names, written the usual way, when nothing is there:
 // "C:\Program Files\App", "%ProgramFiles%\App\", "C:/Program Files/App".
 std::optional<std::string> MissingFolderNamed(const std::string& rootName, const std::string& keyPath,
@@ -42,7 +36,7 @@ std::optional<std::string> MissingFolderNamed(const std::string& rootName, const
     std::string_view folder = Trimmed(spelt ? std::string_view(*spelt) : std::string_view(meanings->front()), " \t\"");
     while (folder.size() > 3 && folder.back() == '\\')
         folder.remove_suffix(1);
-    if (!IsDrivePath(folder) || folder.find_first_of("*?;,\"<>|") != std::string_view::npos ||
+    if (folder.size() <= 3 || !IsDrivePath(folder) || folder.find_first_of("*?;,\"<>|") != std::string_view::npos ||
         folder.find(":\\", 2) != std::string_view::npos || IsFilePath(folder))
         return std::nullopt;
     if (!lookup.OnLocalFixedDrive(folder) || lookup.StateOf(folder) != PathState::Missing)
