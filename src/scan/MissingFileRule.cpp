@@ -556,6 +556,10 @@ bool CommandLineMissing(std::string_view text, const ValueScope& scope, PathLook
             missing->assign(reference->File);
         return true;
     }
+    // A bare first word after cmd /c or start may be one of cmd's own commands (echo,
+    // copy, if ...) or a document: only a program named at the top is looked for.
+    if (depth > 0)
+        return false;
     size_t at = 0;
     const std::string_view program = NextArgument(text, &at);
     return ProgramMissing(program, scope, lookup, missing);

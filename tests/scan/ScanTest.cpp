@@ -348,6 +348,7 @@ TEST_F(ReadingTest, EachValueIsReadAsItsPlaceSays)
         {hkcu, run, "bare without extension", "notepad", false},
         {hkcu, run, "cmd start with a title", "cmd /c start \"\" /min \"" + dir + "\\gone.exe\"", true},
         {hkcu, run, "cmd start, there", "cmd.exe /c start \"App\" \"" + exe + "\" -x", false},
+        {hkcu, run, "cmd's own command", "cmd /c echo ready > nul", false},
         {hkcu, run, "bare powershell", "powershell.exe -NoProfile -ExecutionPolicy Bypass -File " + dir + "\\gone.ps1", true},
         {hkcu, run, "bare powershell, there", "powershell.exe -File \"" + dir + "\\run.ps1\"", false},
         {hkcu, run, "a program and a list-like argument", exe + " " + dir + "\\gone.dll", false},
