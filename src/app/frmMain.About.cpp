@@ -57,9 +57,10 @@ void frmMain::OpenTip(bool atRow)
     const POINT twips{static_cast<LONG>(pointer.x * kTipTwipsPerPixel), static_cast<LONG>(pointer.y * kTipTwipsPerPixel)};
     const ResultRow& row = cList_.Row(*selected);
     // The data in full, a multi-string's strings one a line.
-    std::string data = row.Kind == RowKind::Key ? row.Column(3) : row.ValueText;
+    // As the list shows them: "N/A" and "(Default)" in the user's language.
+    std::string data = row.Kind == RowKind::Key ? cList_.CellTextOf(row, 3) : row.ValueText;
     std::replace(data.begin(), data.end(), '\0', '\n');
-    const TipEntry entry{row.Column(0), row.Column(1), row.Column(2), std::move(data), Why(row)};
+    const TipEntry entry{row.Column(0), row.Column(1), cList_.CellTextOf(row, 2), std::move(data), Why(row)};
     if (!tip_)
         tip_ = std::make_unique<frmTip>();
     tip_->Open(hwnd_, twips, entry, LanguageFilePath(), cList_.Handle());
