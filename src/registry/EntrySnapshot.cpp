@@ -73,8 +73,13 @@ std::optional<EntrySnapshot> SnapshotKey(HKEY root, const std::string& rootName,
     const UniqueHKey key = OpenKeyPath(root, Widen(keyPath), KEY_READ, REG_OPTION_OPEN_LINK);
     if (!key)
         return std::nullopt;
-    EntrySnapshot snapshot{Widen(rootName + "\\" + keyPath), true, {}, {}};
-    if (!ReadTree(key.get(), snapshot, 0))
+    return SnapshotOpenKey(key.get(), Widen(rootName + "\\" + keyPath));
+}
+
+std::optional<EntrySnapshot> SnapshotOpenKey(HKEY key, std::wstring name)
+{
+    EntrySnapshot snapshot{std::move(name), true, {}, {}};
+    if (!ReadTree(key, snapshot, 0))
         return std::nullopt;
     return snapshot;
 }

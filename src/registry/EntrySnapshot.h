@@ -38,4 +38,8 @@ struct EntrySnapshot {
 [[nodiscard]] std::optional<EntrySnapshot> SnapshotKey(HKEY root, const std::string& rootName,
                                                        const std::string& keyPath);
 
+// The same for a key already open (as itself, REG_OPTION_OPEN_LINK), named `name` in
+// the snapshot: a key set aside under another name compares with the one it was.
+[[nodiscard]] std::optional<EntrySnapshot> SnapshotOpenKey(HKEY key, std::wstring name);
+
 } // namespace zarnex

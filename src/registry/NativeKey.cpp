@@ -47,6 +47,7 @@ struct KeyValuePartial {
 using NtQueryKeyFunction = NTSTATUS_(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
 using NtQueryValueKeyFunction = NTSTATUS_(NTAPI*)(HANDLE, const CountedName*, int, void*, ULONG, ULONG*);
 using NtEnumerateValueKeyFunction = NTSTATUS_(NTAPI*)(HANDLE, ULONG, int, void*, ULONG, ULONG*);
+using NtSetValueKeyFunction = NTSTATUS_(NTAPI*)(HANDLE, const CountedName*, ULONG, ULONG, const void*, ULONG);
 using RtlNtStatusToDosErrorFunction = ULONG(NTAPI*)(NTSTATUS_);
 
 template <typename Function>
@@ -214,6 +215,20 @@ LONG ReadStoredValue(HKEY key, std::wstring_view name, StoredValue& value)
     value.Type = info->Type;
     value.Bytes.assign(buffer.data() + offset, buffer.data() + offset + bytes);
     return ERROR_SUCCESS;
+}
+
+LONG WriteStoredValue(HKEY key, const StoredValue& value)
+{
+    static const auto set = NtFunction<NtSetValueKeyFunction>("NtSetValueKey");
+    if (value.Name.size() * sizeof(wchar_t) > 0xFFFE || value.Bytes.size() > MAXDWORD)
+        return ERROR_INVALID_PARAMETER;
+    const auto size = static_cast<DWORD>(value.Bytes.size());
+    if (set == nullptr || IsPredefined(key))
+        return ::RegSetValueExW(key, value.Name.c_str(), 0, value.Type, value.Bytes.data(), size);
+    const CountedName counted{static_cast<USHORT>(value.Name.size() * sizeof(wchar_t)),
+                              static_cast<USHORT>(value.Name.size() * sizeof(wchar_t)), value.Name.data()};
+    const NTSTATUS_ status = set(key, &counted, 0, value.Type, value.Bytes.data(), size);
+    return status == 0 ? ERROR_SUCCESS : DosError(status);
 }
 
 LONG EnumStoredValue(HKEY key, DWORD index, StoredValue& value)

@@ -49,6 +49,10 @@ struct StoredValue {
 };
 [[nodiscard]] LONG ReadStoredValue(HKEY key, std::wstring_view name, StoredValue& value);
 
+// Writes one value exactly as given (the documented call may add a NUL to a string
+// stored without one). ERROR_SUCCESS, or why it could not be written.
+[[nodiscard]] LONG WriteStoredValue(HKEY key, const StoredValue& value);
+
 // The value at `index`, its name counted (a NUL inside it stays). ERROR_NO_MORE_ITEMS
 // past the last one.
 [[nodiscard]] LONG EnumStoredValue(HKEY key, DWORD index, StoredValue& value);

@@ -44,6 +44,16 @@ bool EntryExists(const ResultRow& row)
     return ::RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND;
 }
 
+// Whether the value of the row, with the text the scan saw, is still invalid: its file
+// is still missing (looked for anew: it may have appeared since), or it still goes with
+// what the removal takes.
+bool IsStillInvalid(const ResultRow& row, const RemovalContext& context)
+{
+    PathLookup fresh;
+    return IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, row.ValueText, fresh) ||
+           IsStillLeftover(row, context);
+}
+
 // Why the row's entry may not be removed as listed; nothing when it may: it is still
 // there, still what the scan saw and still invalid. `context`: what the removal takes with
 // it (an extension that names a file type going with them loses that name).
@@ -59,10 +69,7 @@ std::optional<RemovalOutcome> Recheck(const ResultRow& row, const RemovalContext
         return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
     }
     const std::optional<std::string> text = ScannedText(row);
-    PathLookup fresh; // nothing remembered from the scan: the file may have appeared since
-    if (!text || *text != row.ValueText ||
-        !(IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, *text, fresh) ||
-          IsStillLeftover(row, context)))
+    if (!text || *text != row.ValueText || !IsStillInvalid(row, context))
         return RemovalOutcome::Changed;
     return std::nullopt;
 }
@@ -79,6 +86,79 @@ RemovalResult FromError(LONG error)
     default:
         return {RemovalOutcome::Failed, error};
     }
+}
+
+// A key that goes whole is first set aside: renamed, below the same parent, to a name
+// of this removal's own, so that no other program opening it by its name reaches it
+// any longer; then compared whole with the undo file's copy, and deleted, or given its
+// name back when it differs. Nothing when the platform cannot rename keys: then the
+// comparison and the deletion happen in place.
+std::optional<RemovalResult> DeleteKeySetAside(const ResultRow& row, const EntrySnapshot& saved)
+{
+    std::wstring path = Widen(row.KeyPath);
+    while (!path.empty() && path.back() == L'\\')
+        path.pop_back();
+    const size_t cut = path.rfind(L'\\');
+    const std::wstring name = cut == std::wstring::npos ? path : path.substr(cut + 1);
+    UniqueHKey opened;
+    if (cut != std::wstring::npos) {
+        opened = OpenKeyPath(row.Root, std::wstring_view(path).substr(0, cut), KEY_READ | KEY_WRITE);
+        if (!opened)
+            return std::nullopt;
+    }
+    const HKEY parent = opened ? opened.get() : row.Root;
+    // The new name sorts before the old one (a space before any other character):
+    // Wine 8's server loses the key's next sibling when a key is renamed to a name that
+    // sorts between its own and that sibling's.
+    const std::wstring aside = L" zarnex-removing-" + std::to_wstring(::GetCurrentProcessId());
+    if (name.empty() || name.front() <= L' ' || ::RegRenameKey(parent, name.c_str(), aside.c_str()) != ERROR_SUCCESS)
+        return std::nullopt;
+
+    std::optional<EntrySnapshot> now;
+    {
+        const UniqueHKey key = OpenKeyPath(parent, aside, KEY_READ, REG_OPTION_OPEN_LINK);
+        if (key)
+            now = SnapshotOpenKey(key.get(), saved.Key);
+    }
+    LONG answer = ERROR_SUCCESS;
+    if (now && *now == saved) {
+        answer = ::RegDeleteTreeW(parent, aside.c_str());
+        if (answer == ERROR_SUCCESS)
+            return RemovalResult{RemovalOutcome::Removed, answer};
+    }
+    // Kept, whole or what the platform would not delete of it: under its own name again.
+    ::RegRenameKey(parent, aside.c_str(), name.c_str());
+    return answer == ERROR_SUCCESS ? RemovalResult{RemovalOutcome::Changed, answer} : FromError(answer);
+}
+
+// Deletes the row's value when it is still exactly the undo file's copy. It is read
+// and deleted through one handle with nothing between but the comparison: the registry
+// has no "delete if unchanged", and this is as near as it comes. A file that appears
+// between the last look and the deletion makes the value valid again: it is looked for
+// once more after the deletion, and the value put back as it was.
+RemovalResult DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& saved, const RemovalContext& context)
+{
+    LONG answer = ERROR_SUCCESS;
+    const UniqueHKey key = OpenKeyPath(row.Root, Widen(row.KeyPath), KEY_QUERY_VALUE | KEY_SET_VALUE, 0, &answer);
+    if (!key)
+        return FromError(answer);
+    StoredValue now;
+    answer = ReadStoredValue(key.get(), saved.Name, now);
+    if (answer == ERROR_FILE_NOT_FOUND)
+        return {RemovalOutcome::Gone, answer};
+    if (answer != ERROR_SUCCESS || now != saved)
+        return {RemovalOutcome::Changed, answer};
+    answer = ::RegDeleteValueW(key.get(), saved.Name.c_str());
+    if (answer != ERROR_SUCCESS)
+        return FromError(answer);
+    if (!IsStillInvalid(row, context)) {
+        // Put back unless another program has written it meanwhile; told as it ends.
+        StoredValue meanwhile;
+        if (ReadStoredValue(key.get(), saved.Name, meanwhile) != ERROR_FILE_NOT_FOUND ||
+            WriteStoredValue(key.get(), saved) == ERROR_SUCCESS)
+            return {RemovalOutcome::Changed, ERROR_SUCCESS};
+    }
+    return {RemovalOutcome::Removed, ERROR_SUCCESS};
 }
 
 struct ReasonOf {
@@ -185,17 +265,24 @@ RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
     // program may have made it valid (its file is back) or changed it meanwhile.
     if (const std::optional<RemovalOutcome> why = Recheck(row, context_))
         return {*why, ERROR_SUCCESS};
-    const std::optional<EntrySnapshot> now = Snapshot(row);
-    if (!now)
-        return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
-    if (*now != *saved_[i])
-        return {RemovalOutcome::Changed, ERROR_SUCCESS};
-    const RemovalResult result =
-        FromError(row.Kind == RowKind::Value ? registry.DeleteValue(row.Root, row.KeyPath, row.ValueName)
-                                             : registry.DeleteKey(row.Root, row.KeyPath));
-    if (row.Kind == RowKind::Key && result.Outcome == RemovalOutcome::Removed)
+    const EntrySnapshot& saved = *saved_[i];
+    if (row.Kind == RowKind::Value)
+        return saved.Values.size() == 1 ? DeleteValueIfUnchanged(row, saved.Values.front(), context_)
+                                        : RemovalResult{RemovalOutcome::Changed, ERROR_SUCCESS};
+    std::optional<RemovalResult> result = DeleteKeySetAside(row, saved);
+    if (!result) {
+        // Where keys cannot be set aside, compared and deleted in place.
+        const std::optional<EntrySnapshot> now = Snapshot(row);
+        if (!now)
+            result = {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
+        else if (*now != saved)
+            result = {RemovalOutcome::Changed, ERROR_SUCCESS};
+        else
+            result = FromError(registry.DeleteKey(row.Root, row.KeyPath));
+    }
+    if (result->Outcome == RemovalOutcome::Removed)
         removedKeys_.push_back(&row);
-    return result;
+    return *result;
 }
 
 } // namespace zarnex
