@@ -84,6 +84,28 @@ std::optional<EntrySnapshot> SnapshotOpenKey(HKEY key, std::wstring name)
     return snapshot;
 }
 
+LONG WriteTree(HKEY parent, const std::wstring& name, const EntrySnapshot& tree)
+{
+    HKEY created = nullptr;
+    LONG answer = ::RegCreateKeyExW(parent, name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &created,
+                                    nullptr);
+    if (answer != ERROR_SUCCESS)
+        return answer;
+    const UniqueHKey key(created);
+    for (const StoredValue& value : tree.Values) {
+        StoredValue there;
+        answer = ReadStoredValue(key.get(), value.Name, there);
+        if (answer == ERROR_FILE_NOT_FOUND)
+            answer = WriteStoredValue(key.get(), value);
+        if (answer != ERROR_SUCCESS)
+            return answer;
+    }
+    for (const EntrySnapshot& sub : tree.SubKeys)
+        if ((answer = WriteTree(key.get(), Widen(SubKeyName(sub)), sub)) != ERROR_SUCCESS)
+            return answer;
+    return ERROR_SUCCESS;
+}
+
 std::string SubKeyName(const EntrySnapshot& key)
 {
     const std::wstring_view path(key.Key);

@@ -22,6 +22,11 @@ struct EntrySnapshot {
     friend bool operator==(const EntrySnapshot&, const EntrySnapshot&) = default;
 };
 
+// Writes the tree as key `name` below parent: created when missing, each value the
+// key lacks written exactly as the snapshot holds it (what is there already stays),
+// the same for every sub key. ERROR_SUCCESS, or the first failure.
+[[nodiscard]] LONG WriteTree(HKEY parent, const std::wstring& name, const EntrySnapshot& tree);
+
 // A sub key's own name, the last part of its path (UTF-8).
 [[nodiscard]] std::string SubKeyName(const EntrySnapshot& key);
 

@@ -90,9 +90,10 @@ RemovalResult FromError(LONG error)
 
 // A key that goes whole is first set aside: renamed, below the same parent, to a name
 // of this removal's own, so that no other program opening it by its name reaches it
-// any longer; then compared whole with the undo file's copy, and deleted, or given its
-// name back when it differs. Nothing when the platform cannot rename keys: then the
-// comparison and the deletion happen in place.
+// any longer; then compared whole with the undo file's copy and deleted, or put back
+// under its own name when it differs. Nothing when the key cannot be set aside (the
+// platform cannot rename keys, or the name is taken): then it is compared and deleted
+// in place.
 std::optional<RemovalResult> DeleteKeySetAside(const ResultRow& row, const EntrySnapshot& saved)
 {
     std::wstring path = Widen(row.KeyPath);
@@ -107,9 +108,9 @@ std::optional<RemovalResult> DeleteKeySetAside(const ResultRow& row, const Entry
             return std::nullopt;
     }
     const HKEY parent = opened ? opened.get() : row.Root;
-    // The new name sorts before the old one (a space before any other character):
-    // Wine 8's server loses the key's next sibling when a key is renamed to a name that
-    // sorts between its own and that sibling's.
+    // The new name sorts before the old one (a space before any other character), and
+    // the key never moves forward again: Wine 8's server loses a key's next sibling
+    // when the key is renamed to a name that sorts between its own and that sibling's.
     const std::wstring aside = L" zarnex-removing-" + std::to_wstring(::GetCurrentProcessId());
     if (name.empty() || name.front() <= L' ' || ::RegRenameKey(parent, name.c_str(), aside.c_str()) != ERROR_SUCCESS)
         return std::nullopt;
@@ -120,15 +121,22 @@ std::optional<RemovalResult> DeleteKeySetAside(const ResultRow& row, const Entry
         if (key)
             now = SnapshotOpenKey(key.get(), saved.Key);
     }
+    if (!now) // changed into something that cannot be read whole: left where it is, named
+        return RemovalResult{RemovalOutcome::Failed, ERROR_CANTREAD};
     LONG answer = ERROR_SUCCESS;
-    if (now && *now == saved) {
+    if (*now == saved) {
         answer = ::RegDeleteTreeW(parent, aside.c_str());
         if (answer == ERROR_SUCCESS)
             return RemovalResult{RemovalOutcome::Removed, answer};
     }
-    // Kept, whole or what the platform would not delete of it: under its own name again.
-    ::RegRenameKey(parent, aside.c_str(), name.c_str());
-    return answer == ERROR_SUCCESS ? RemovalResult{RemovalOutcome::Changed, answer} : FromError(answer);
+    // Kept: written anew under its own name from what was read of it, which holds
+    // everything in it, and the set-aside copy deleted.
+    const LONG written = WriteTree(parent, name, *now);
+    if (written == ERROR_SUCCESS)
+        ::RegDeleteTreeW(parent, aside.c_str());
+    if (answer != ERROR_SUCCESS)
+        return FromError(answer);
+    return written == ERROR_SUCCESS ? RemovalResult{RemovalOutcome::Changed, written} : FromError(written);
 }
 
 // Deletes the row's value when it is still exactly the undo file's copy. It is read
@@ -269,17 +277,16 @@ RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
     if (row.Kind == RowKind::Value)
         return saved.Values.size() == 1 ? DeleteValueIfUnchanged(row, saved.Values.front(), context_)
                                         : RemovalResult{RemovalOutcome::Changed, ERROR_SUCCESS};
+    // Compared in place first: a key changed since the undo file was written is never
+    // moved at all.
+    const std::optional<EntrySnapshot> now = Snapshot(row);
+    if (!now)
+        return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
+    if (*now != saved)
+        return {RemovalOutcome::Changed, ERROR_SUCCESS};
     std::optional<RemovalResult> result = DeleteKeySetAside(row, saved);
-    if (!result) {
-        // Where keys cannot be set aside, compared and deleted in place.
-        const std::optional<EntrySnapshot> now = Snapshot(row);
-        if (!now)
-            result = {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
-        else if (*now != saved)
-            result = {RemovalOutcome::Changed, ERROR_SUCCESS};
-        else
-            result = FromError(registry.DeleteKey(row.Root, row.KeyPath));
-    }
+    if (!result)
+        result = FromError(registry.DeleteKey(row.Root, row.KeyPath));
     if (result->Outcome == RemovalOutcome::Removed)
         removedKeys_.push_back(&row);
     return *result;

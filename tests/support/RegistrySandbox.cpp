@@ -157,6 +157,14 @@ RegistrySandbox::~RegistrySandbox()
     DeleteTree(HKEY_CURRENT_USER, base_);
 }
 
+std::string RegistrySandbox::RealPath(HKEY root, const std::string& path) const
+{
+    for (const Mapped& mapped : kMapped)
+        if (mapped.predefined == root)
+            return base_ + "\\" + mapped.name + "\\" + path;
+    throw std::invalid_argument("not a mapped root");
+}
+
 void RegistrySandbox::CreateKey(HKEY root, const std::string& path)
 {
     ::RegCloseKey(CreateOrThrow(root, path));

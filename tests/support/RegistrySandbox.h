@@ -61,6 +61,9 @@ public:
     // Maps a predefined root onto a key of the sandbox, as HKEY_CLASSES_ROOT shows
     // HKEY_LOCAL_MACHINE\Software\Classes.
     void MapRoot(HKEY predefined, HKEY root, const std::string& path);
+    // root\path as another process reaches it, which sees no mapped roots: a path below
+    // the real HKEY_CURRENT_USER.
+    [[nodiscard]] std::string RealPath(HKEY root, const std::string& path) const;
     // The stored name of root\path ("\REGISTRY\USER\...").
     [[nodiscard]] std::wstring StoredName(HKEY root, const std::string& path) const;
 
