@@ -86,29 +86,25 @@ void frmMain::CreateBackup()
     OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, true);
     const HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_APPSTARTING));
     // The editor's exit code says nothing; the file it wrote does. It counts only
-    // whole: a disk that filled up leaves a piece of an export that parses no further.
+    // whole: a disk that filled up leaves a piece of an export that parses no further,
+    // or, cut between two keys, parses but leaves the disk full.
     const bool ran = !temp.empty() && RunRegistryEditor("/e " + Quoted(exported), DoEvents);
-    const bool exportedWhole = ran && IsWholeRegFile(exported);
+    const bool exportedWhole = ran && IsWholeRegFile(exported) && !FileRoutines::IsDiskFull(temp);
     ::SetCursor(previous);
     CloseAnimation();
     ShowIdleAnimation();
     ShowStatus(LangText("82", "Ready"));
-    const std::string cutShort = LangText("94", "The export was cut short (is the disk full?) and was removed.");
     if (!exportedWhole) {
         const bool wrote = FileExists(exported);
         ::DeleteFileA(exported.c_str());
+        const std::string cutShort = LangText("94", "The export was cut short (is the disk full?) and was removed.");
         MessageBox(LangText("36") + (wrote ? "\n" + cutShort : std::string()), MB_ICONERROR | MB_OK);
+    } else if (files.MoveFileTo(exported, backups + name)) {
+        MessageBox(LangText("28") + "\n" + name, MB_ICONINFORMATION | MB_OK);
     } else {
-        files.MoveFileTo(exported, backups + name);
-        if (FileExists(backups + name) && IsWholeRegFile(backups + name)) {
-            MessageBox(LangText("28") + "\n" + name, MB_ICONINFORMATION | MB_OK);
-        } else if (FileExists(backups + name)) {
-            // Moved in part only: nothing that Restore would offer.
-            ::DeleteFileA((backups + name).c_str());
-            MessageBox(LangText("36") + "\n" + cutShort, MB_ICONERROR | MB_OK);
-        } else {
-            MessageBox(LangText("35") + "\n" + exported, MB_ICONWARNING | MB_OK);
-        }
+        // Not moved (a full disk leaves no piece behind): the whole export stays where it is.
+        const DWORD why = ::GetLastError();
+        MessageBox(LangText("35") + "\n" + exported + "\n" + SystemErrorText(why), MB_ICONWARNING | MB_OK);
     }
 
     RefillBackupList();

@@ -99,9 +99,27 @@ void FileRoutines::ListFiles(const std::string& folder, const std::string& patte
     } while (::FindNextFileA(search.get(), &entry));
 }
 
-void FileRoutines::MoveFileTo(const std::string& strSource, const std::string& strTarget)
+bool FileRoutines::MoveFileTo(const std::string& strSource, const std::string& strTarget)
 {
-    ::MoveFileA(Trimmed(strSource).c_str(), Trimmed(strTarget).c_str());
+    const std::string target = Trimmed(strTarget);
+    if (::MoveFileA(Trimmed(strSource).c_str(), target.c_str()))
+        return true;
+    // Moved to another disk by copying, and the copy failed: what it wrote is a piece.
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+        ::DeleteFileA(target.c_str());
+    ::SetLastError(error); // why, for the caller
+    return false;
+}
+
+bool FileRoutines::IsDiskFull(const std::string& folder)
+{
+    // Less than a few blocks of the file system: a write that ran into the end of the
+    // disk leaves it so.
+    constexpr ULONGLONG kNearlyNothing = 64 * 1024;
+    ULARGE_INTEGER available{};
+    return ::GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr) &&
+           available.QuadPart < kNearlyNothing;
 }
 
 void FileRoutines::FileDelete(const std::string& sFileName)

@@ -22,8 +22,13 @@ public:
     // a folder's own matches first, then each sub-folder's, depth first.
     void FindFiles(const std::string& fName, const std::string& Path);
 
-    // Blanks around either path are ignored.
-    void MoveFileTo(const std::string& strSource, const std::string& strTarget);
+    // Blanks around either path are ignored. False when the file could not be moved
+    // whole (GetLastError says why); a piece left at the target (a full disk) is deleted.
+    bool MoveFileTo(const std::string& strSource, const std::string& strTarget);
+
+    // True when the folder's disk has (nearly) no room left: a file written there just
+    // now may have been cut short, even where what is left of it looks whole.
+    [[nodiscard]] static bool IsDiskFull(const std::string& folder);
     void FileDelete(const std::string& sFileName);
     [[nodiscard]] bool CheckFileExists(const std::string& sPath);
     void SendFileToRecycleBin(const std::string& FileName, bool Confirm, bool Silent);
