@@ -5,6 +5,7 @@
 #include "win/UniqueHandle.h"
 
 #include <cwchar>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -51,52 +52,118 @@ std::wstring StringOf(const StoredValue& value)
     return text;
 }
 
+// Text handed on a piece at a time, so that a value of any size is never held as
+// text whole: into a string, or straight into a file.
+class TextOut {
+public:
+    using Write = std::function<bool(std::wstring_view)>;
+    explicit TextOut(Write write) : write_(std::move(write)) {}
+
+    void Put(wchar_t c)
+    {
+        buffer_ += c;
+        if (buffer_.size() >= kPiece)
+            Flush();
+    }
+    void Put(std::wstring_view text)
+    {
+        buffer_ += text;
+        if (buffer_.size() >= kPiece)
+            Flush();
+    }
+    // False once any piece could not be written.
+    bool Flush()
+    {
+        if (ok_ && !buffer_.empty())
+            ok_ = write_(buffer_);
+        buffer_.clear();
+        return ok_;
+    }
+
+private:
+    static constexpr size_t kPiece = 256 * 1024;
+    Write write_;
+    std::wstring buffer_;
+    bool ok_ = true;
+};
+
+void PutEscaped(std::wstring_view text, TextOut& out)
+{
+    for (const wchar_t c : text) {
+        if (c == L'\\' || c == L'"')
+            out.Put(L'\\');
+        out.Put(c);
+    }
+}
+
 // hex:01,02,... (hex(N): for types other than REG_BINARY), wrapped as the editor
 // wraps it: lines of at most 80 characters, continued by a backslash.
-std::wstring HexData(const StoredValue& value, size_t column)
+void PutHexData(const StoredValue& value, size_t column, TextOut& out)
 {
     wchar_t prefix[16];
     if (value.Type == REG_BINARY)
         std::swprintf(prefix, 16, L"hex:");
     else
         std::swprintf(prefix, 16, L"hex(%lx):", static_cast<unsigned long>(value.Type));
-    std::wstring text = prefix;
-    column += text.size();
+    out.Put(prefix);
+    column += std::wcslen(prefix);
     static constexpr wchar_t kDigits[] = L"0123456789abcdef";
     for (size_t i = 0; i < value.Bytes.size(); ++i) {
         if (column + 3 > 79) {
-            text += L"\\\r\n  ";
+            out.Put(L"\\\r\n  ");
             column = 2;
         }
-        text += kDigits[value.Bytes[i] >> 4];
-        text += kDigits[value.Bytes[i] & 0x0F];
+        out.Put(kDigits[value.Bytes[i] >> 4]);
+        out.Put(kDigits[value.Bytes[i] & 0x0F]);
         column += 2;
         if (i + 1 < value.Bytes.size()) {
-            text += L',';
+            out.Put(L',');
             ++column;
         }
     }
-    return text;
 }
 
-std::wstring ValueLine(const StoredValue& value)
+void PutValueLine(const StoredValue& value, TextOut& out)
 {
-    std::wstring line = value.Name.empty() ? std::wstring(L"@") : L"\"" + Escaped(value.Name) + L"\"";
-    line += L'=';
+    const std::wstring name = value.Name.empty() ? std::wstring(L"@") : L"\"" + Escaped(value.Name) + L"\"";
+    out.Put(name);
+    out.Put(L'=');
     if (IsPlainString(value)) {
-        line += L"\"" + Escaped(StringOf(value)) + L"\"";
+        out.Put(L'"');
+        PutEscaped(StringOf(value), out);
+        out.Put(L'"');
     } else if (value.Type == REG_DWORD && value.Bytes.size() == 4) {
         wchar_t dword[16];
         std::swprintf(dword, 16, L"dword:%08lx",
                       static_cast<unsigned long>(value.Bytes[0] | (value.Bytes[1] << 8) | (value.Bytes[2] << 16) |
                                                  (static_cast<unsigned long>(value.Bytes[3]) << 24)));
-        line += dword;
+        out.Put(dword);
     } else {
-        line += HexData(value, line.size());
+        PutHexData(value, name.size() + 1, out);
     }
-    return line + L"\r\n";
+    out.Put(L"\r\n");
 }
 
+// The entry's key and values, then each sub key's the same way.
+void PutSections(const EntrySnapshot& entry, TextOut& out)
+{
+    out.Put(L"[");
+    out.Put(entry.Key);
+    out.Put(L"]\r\n");
+    for (const StoredValue& value : entry.Values)
+        PutValueLine(value, out);
+    out.Put(L"\r\n");
+    for (const EntrySnapshot& sub : entry.SubKeys)
+        PutSections(sub, out);
+}
+
+void PutRegFileText(const std::vector<const EntrySnapshot*>& entries, TextOut& out)
+{
+    out.Put(kHeader);
+    out.Put(L"\r\n\r\n");
+    for (const EntrySnapshot* entry : entries)
+        PutSections(*entry, out);
+}
 
 void AppendSections(const EntrySnapshot& entry, std::vector<RegFileSection>& sections)
 {
@@ -117,13 +184,16 @@ std::vector<RegFileSection> RegFileSections(const std::vector<EntrySnapshot>& en
 
 std::wstring RegFileText(const std::vector<EntrySnapshot>& entries)
 {
-    std::wstring text = std::wstring(kHeader) + L"\r\n\r\n";
-    for (const RegFileSection& section : RegFileSections(entries)) {
-        text += L"[" + section.Key + L"]\r\n";
-        for (const StoredValue& value : section.Values)
-            text += ValueLine(value);
-        text += L"\r\n";
-    }
+    std::vector<const EntrySnapshot*> all;
+    for (const EntrySnapshot& entry : entries)
+        all.push_back(&entry);
+    std::wstring text;
+    TextOut out([&](std::wstring_view piece) {
+        text += piece;
+        return true;
+    });
+    PutRegFileText(all, out);
+    out.Flush();
     return text;
 }
 
@@ -135,6 +205,7 @@ public:
     explicit LineReader(std::wstring_view line) : line_(line) {}
 
     [[nodiscard]] bool AtEnd() const noexcept { return at_ >= line_.size(); }
+    [[nodiscard]] std::wstring_view Rest() const noexcept { return line_.substr(std::min(at_, line_.size())); }
     bool Take(std::wstring_view expected)
     {
         if (line_.substr(at_, expected.size()) != expected)
@@ -364,6 +435,189 @@ std::optional<std::wstring> ReadRegFile(const std::string& path)
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<wchar_t>(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8));
     return text;
+}
+
+namespace {
+
+// A file of RegFileText's form, a line at a time ("\r\n" taken off), read a piece at
+// a time.
+class LineSource {
+public:
+    explicit LineSource(const std::string& path)
+        : file_(::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        ok_ = file_ && Fill() && buffer_.size() >= 1 && buffer_[0] == 0xFEFF;
+        at_ = 1;
+    }
+
+    // The next line; false at the end of the file, or when it cannot be read (Failed).
+    bool Next(std::wstring& line)
+    {
+        line.clear();
+        while (ok_) {
+            if (at_ == buffer_.size() && (!Fill() || buffer_.empty()))
+                return ok_ && !line.empty();
+            const size_t end = std::wstring_view(buffer_).find(L'\n', at_);
+            line.append(buffer_, at_, (end == std::wstring::npos ? buffer_.size() : end) - at_);
+            if (end != std::wstring::npos) {
+                at_ = end + 1;
+                if (!line.empty() && line.back() == L'\r')
+                    line.pop_back();
+                return true;
+            }
+            at_ = buffer_.size();
+        }
+        return false;
+    }
+    [[nodiscard]] bool Failed() const noexcept { return !ok_; }
+
+private:
+    bool Fill()
+    {
+        std::vector<unsigned char> bytes(1024 * 1024);
+        DWORD read = 0;
+        if (!::ReadFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+            read % 2 != 0)
+            return ok_ = false;
+        buffer_.resize(read / 2);
+        for (size_t i = 0; i < buffer_.size(); ++i)
+            buffer_[i] = static_cast<wchar_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        at_ = 0;
+        return true;
+    }
+
+    UniqueFile file_;
+    std::wstring buffer_;
+    size_t at_ = 0;
+    bool ok_ = false;
+};
+
+// Bytes written as "01,02,..", a line of them at a time: a line continued on the next
+// ends with a comma, the last one does not.
+bool TakeHexBytes(std::wstring_view text, bool continued, std::vector<unsigned char>& bytes)
+{
+    LineReader reader(text);
+    while (!reader.AtEnd()) {
+        const std::optional<unsigned long> byte = reader.Hex(2);
+        if (!byte)
+            return false;
+        bytes.push_back(static_cast<unsigned char>(*byte));
+        if (!reader.AtEnd() && (!reader.Take(L",") || (reader.AtEnd() && !continued)))
+            return false;
+        if (reader.AtEnd() && continued && text.back() != L',')
+            return false;
+    }
+    return true;
+}
+
+// A value from its first line on; a hex value's continued lines are read one by one.
+std::optional<StoredValue> ReadValue(const std::wstring& first, LineSource& lines)
+{
+    if (first.empty() || first.back() != L'\\')
+        return ParseValueLine(first);
+    // The name and type as ParseValueLine reads them, from the line with no bytes.
+    LineReader name(first);
+    if (!name.Take(L"@") && !name.Quoted())
+        return std::nullopt;
+    const size_t data = first.size() - name.Rest().size();
+    const size_t colon = first.find(L':', data);
+    if (colon == std::wstring::npos)
+        return std::nullopt;
+    std::optional<StoredValue> value = ParseValueLine(first.substr(0, colon + 1));
+    if (!value)
+        return std::nullopt;
+    std::wstring_view piece = std::wstring_view(first).substr(colon + 1);
+    std::wstring line;
+    for (bool continued = true; continued;) {
+        continued = !piece.empty() && piece.back() == L'\\';
+        if (continued)
+            piece.remove_suffix(1);
+        if (!TakeHexBytes(piece, continued, value->Bytes))
+            return std::nullopt;
+        if (continued) {
+            if (!lines.Next(line))
+                return std::nullopt;
+            piece = line;
+            piece.remove_prefix(std::min(piece.find_first_not_of(L' '), piece.size()));
+        }
+    }
+    return value;
+}
+
+// The entry's key, its values and its sub keys, read as PutSections wrote them.
+bool HoldsSections(const EntrySnapshot& entry, LineSource& lines)
+{
+    std::wstring line;
+    while (lines.Next(line) && line.empty()) {
+    }
+    if (line != L"[" + entry.Key + L"]")
+        return false;
+    for (const StoredValue& expected : entry.Values) {
+        if (!lines.Next(line))
+            return false;
+        const std::optional<StoredValue> value = ReadValue(line, lines);
+        if (!value || *value != expected)
+            return false;
+    }
+    if (!lines.Next(line) || !line.empty())
+        return false; // a key ends with an empty line
+    for (const EntrySnapshot& sub : entry.SubKeys)
+        if (!HoldsSections(sub, lines))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries)
+{
+    static_assert(sizeof(wchar_t) == 2, "the file is UTF-16LE, as wchar_t is here");
+    const std::wstring widePath = Widen(path);
+    UniqueFile file(::CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+    if (!file)
+        return SystemErrorText(::GetLastError());
+    DWORD error = ERROR_SUCCESS;
+    const auto write = [&](const void* data, size_t size) {
+        DWORD written = 0;
+        if (::WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) && written == size)
+            return true;
+        error = ::GetLastError();
+        return false;
+    };
+    const unsigned char mark[] = {0xFF, 0xFE};
+    TextOut out([&](std::wstring_view piece) { return write(piece.data(), piece.size() * sizeof(wchar_t)); });
+    bool whole = write(mark, sizeof mark);
+    if (whole) {
+        PutRegFileText(entries, out);
+        whole = out.Flush();
+    }
+    if (whole && !::FlushFileBuffers(file.get())) {
+        whole = false;
+        error = ::GetLastError();
+    }
+    file.reset();
+    if (!whole) {
+        ::DeleteFileW(widePath.c_str()); // a partial undo file would promise what it cannot give back
+        return SystemErrorText(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
+    }
+    return {};
+}
+
+bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries)
+{
+    LineSource lines(path);
+    std::wstring line;
+    if (!lines.Next(line) || line != kHeader)
+        return false;
+    for (const EntrySnapshot* entry : entries)
+        if (!HoldsSections(*entry, lines))
+            return false;
+    while (lines.Next(line))
+        if (!line.empty())
+            return false; // anything after the last entry
+    return !lines.Failed();
 }
 
 std::string WriteRegFile(const std::string& path, const std::wstring& text)

@@ -46,6 +46,16 @@ struct RegFileSection {
 // True when every value of the entry, and of the keys below it, imports exactly.
 [[nodiscard]] bool ImportsExactly(const EntrySnapshot& entry) noexcept;
 
+// Writes the entries as RegFileText does to a new file, a piece at a time, so that a
+// value of any size is never held as text whole: whole, or not at all. The empty
+// text on success, otherwise what went wrong.
+[[nodiscard]] std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries);
+
+// True when the file holds exactly the entries, as WriteRegFile writes them and the
+// editor would import them (every key, value name, type and byte), read back a line
+// at a time.
+[[nodiscard]] bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries);
+
 // Writes the text, with its byte-order mark, to a new file: whole, or not at all.
 // The empty text on success, otherwise what went wrong.
 [[nodiscard]] std::string WriteRegFile(const std::string& path, const std::wstring& text);

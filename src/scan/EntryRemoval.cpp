@@ -208,7 +208,7 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
 {
     // What the removal takes with it is read once, before anything goes.
     context_ = ContextOf(rows_);
-    std::vector<EntrySnapshot> entries;
+    std::vector<const EntrySnapshot*> entries; // held once, in saved_
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], context_)) {
             unsaved_[i] = *why;
@@ -218,7 +218,7 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
         if (saved_[i] && !ImportsExactly(*saved_[i]))
             saved_[i].reset(); // nothing is removed that could not be given back as it was
         if (saved_[i])
-            entries.push_back(*saved_[i]);
+            entries.push_back(&*saved_[i]);
         else
             unsaved_[i] = EntryExists(rows_[i]) ? RemovalOutcome::NotSaved : RemovalOutcome::Gone;
     }
@@ -231,15 +231,13 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
     // Written under a name of its own first: only a file proven whole ever bears an
     // undo file's name, whenever the program is stopped.
     const std::string part = path + ".part";
-    const std::wstring text = RegFileText(entries);
-    std::string error = WriteRegFile(part, text);
+    // Written and read back a piece at a time: a value of any size is held once, as
+    // its bytes, never as its text whole.
+    std::string error = WriteRegFile(part, entries);
     if (error.empty()) {
         // What is on the disk is what the registry editor will import: read it back as
         // the editor would and hold it against every entry about to go.
-        const std::optional<std::wstring> written = ReadRegFile(part);
-        const std::optional<std::vector<RegFileSection>> sections =
-            written ? ParseRegFileText(*written) : std::nullopt;
-        if (!sections || *sections != RegFileSections(entries))
+        if (!RegFileHolds(part, entries))
             error = "The undo file did not read back as the entries it was to hold.";
         else if (!::MoveFileExW(Widen(part).c_str(), Widen(path).c_str(), MOVEFILE_WRITE_THROUGH))
             error = SystemErrorText(::GetLastError());

@@ -194,5 +194,50 @@ TEST(WholeRegFileTest, OnlyAFileFromItsHeaderToItsLastEmptyLineIsWhole)
     EXPECT_FALSE(IsWholeRegFile(folder.Path() + "\\nothing here.reg"));
 }
 
+// The undo file is written and read back a piece at a time: the same text as
+// RegFileText, a value far larger than a piece included, and a file that differs from
+// the entries anywhere (a byte, a cut, an entry more) does not hold them.
+TEST(StreamedRegFileTest, WritesWhatRegFileTextSaysAndHoldsOnlyExactlyTheEntries)
+{
+    test::TempFolder folder;
+    StoredValue large{L"large", REG_BINARY, {}};
+    for (size_t i = 0; i < 3 * 1024 * 1024; ++i)
+        large.Bytes.push_back(static_cast<unsigned char>(i * 7));
+    const StoredValue odd{L"odd \"name\" \\ =hex:", REG_SZ, Bytes{'a', 0, 0, 0, 'b', 0}};
+    const StoredValue text{L"", REG_SZ, Utf16Bytes(std::wstring(600 * 1024, L'x') + L"\\end\"")};
+    const std::vector<EntrySnapshot> entries = {
+        {L"HKEY_CURRENT_USER\\Software\\Big", false, {large}, {}},
+        {L"HKEY_CURRENT_USER\\Software\\Tree", true, {odd, text},
+         {{L"HKEY_CURRENT_USER\\Software\\Tree\\Sub", true, {}, {}}}},
+    };
+    std::vector<const EntrySnapshot*> all;
+    for (const EntrySnapshot& entry : entries)
+        all.push_back(&entry);
+
+    const std::string path = folder.Path() + "\\streamed.reg";
+    ASSERT_EQ(WriteRegFile(path, all), "");
+    EXPECT_EQ(ReadRegFile(path), RegFileText(entries));
+    EXPECT_TRUE(RegFileHolds(path, all));
+    EXPECT_NE(WriteRegFile(path, all), "") << "an existing file is never overwritten";
+
+    std::vector<EntrySnapshot> other = entries;
+    other[0].Values[0].Bytes[2 * 1024 * 1024] ^= 1;
+    EXPECT_FALSE(RegFileHolds(path, {&other[0], &other[1]})) << "one byte differs";
+    EXPECT_FALSE(RegFileHolds(path, {&entries[0]})) << "an entry more in the file";
+    const EntrySnapshot extra{L"HKEY_CURRENT_USER\\Software\\Extra", true, {}, {}};
+    EXPECT_FALSE(RegFileHolds(path, {&entries[0], &entries[1], &extra})) << "an entry less";
+
+    // Cut anywhere: within the large value's lines, between two lines, before the last
+    // empty line.
+    const std::wstring whole = *ReadRegFile(path);
+    for (const size_t cut : {whole.size() / 3, whole.find(L"\r\n[") + 2, whole.size() - 2}) {
+        SCOPED_TRACE(cut);
+        const std::string piece = folder.Path() + "\\cut" + std::to_string(cut) + ".reg";
+        ASSERT_EQ(WriteRegFile(piece, whole.substr(0, cut)), "");
+        EXPECT_FALSE(RegFileHolds(piece, all));
+    }
+    EXPECT_FALSE(RegFileHolds(folder.Path() + "\\nothing here.reg", all));
+}
+
 } // namespace
 } // namespace zarnex

@@ -198,7 +198,7 @@ TEST_F(RaceTest, AValueRewrittenWhileItsEntryGoesKeepsWhatWasWritten)
 {
     for (int i = 0; i < kTargets; ++i) {
         const std::string key = "Software\\Race\\Group" + std::to_string(i / 50);
-        const std::string name = "V" + std::to_string(i);
+        const std::string name = std::string("V").append(std::to_string(i));
         PlantValue(HKEY_CURRENT_USER, key, name, folder.Path() + "\\missing" + std::to_string(i) + ".exe");
         // Still naming a missing program, but no longer what the scan saw.
         targets.push_back({HKEY_CURRENT_USER, key, name, folder.Path() + "\\changed" + std::to_string(i) + ".exe"});
@@ -217,7 +217,7 @@ TEST_F(RaceTest, AValueWhoseFileAppearsWhileItGoesStays)
     folder.MakeFolder("made");
     for (int i = 0; i < kTargets; ++i) {
         const std::string key = "Software\\Race\\Group" + std::to_string(i / 50);
-        const std::string name = "V" + std::to_string(i);
+        const std::string name = std::string("V").append(std::to_string(i));
         const std::string file = folder.Path() + "\\made\\app" + std::to_string(i) + ".exe";
         PlantValue(HKEY_CURRENT_USER, key, name, file);
         targets.push_back({HKEY_CURRENT_USER, key, name, file});

@@ -253,6 +253,24 @@ int RunCalls(long count)
     return 0;
 }
 
+// Plants one value of `megabytes` MB under HKCU\Software\ZarnexLargeValue: a string
+// naming a missing program, then a NUL and filler, so that the scan lists it and the
+// undo file must carry it byte for byte (as hex).
+int PlantLargeValue(long megabytes)
+{
+    std::wstring data = L"C:\\ZarnexGone\\large.exe";
+    data.push_back(L'\0');
+    data.resize(static_cast<size_t>(megabytes) * 1024 * 1024 / sizeof(wchar_t), L'x');
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ZarnexLargeValue", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                          &key, nullptr) != ERROR_SUCCESS)
+        return 2;
+    const LONG answer = ::RegSetValueExW(key, L"large", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                                         static_cast<DWORD>(data.size() * sizeof(wchar_t)));
+    ::RegCloseKey(key);
+    return answer == ERROR_SUCCESS ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -271,6 +289,8 @@ int main(int argc, char** argv)
         return RunScan();
     if (argc >= 3 && std::strcmp(argv[1], "rows") == 0)
         return RunRows(std::atol(argv[2]));
-    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N\n");
+    if (argc >= 3 && std::strcmp(argv[1], "large") == 0)
+        return PlantLargeValue(std::atol(argv[2]));
+    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N | large MB\n");
     return 2;
 }

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Peak memory of /scan and /clean with one large value (default 64 MB) in a private
+# prefix (build/large-value-prefix): the value names a missing program, so both list
+# it and /clean writes it to its undo file. Prints the peak resident size of each run
+# and the undo file's size. Not a test.
+#   tools/bench/large-value.sh [MB]
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/common.sh"
+cd "$ZARNEX_ROOT"
+megabytes=${1:-64}
+zarnex_install
+zarnex_build >/dev/null
+cmake --build --preset mingw --target zarnex_bench >/dev/null
+zarnex_wine_env
+export WINEPREFIX="$ZARNEX_ROOT/build/large-value-prefix"
+zarnex_boot_prefix
+wineserver -p 2>/dev/null || true
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1
+program="$WINEPREFIX/drive_c/Zarnex"
+rm -rf "$program"
+mkdir -p "$program"
+cp build/zarnex.com build/zarnex.exe "$program/"
+cp -r build/Language "$program/"
+wine build/zarnex_bench.exe large "$megabytes" </dev/null
+peak() { # peak resident size, in MB, of the Windows program run with these arguments
+    local log
+    log=$(mktemp)
+    /usr/bin/time -f '%M' -o "$log" wine 'C:\Zarnex\zarnex.com' "$@" </dev/null >/dev/null 2>&1 || true
+    echo "$(( $(tail -1 "$log") / 1024 )) MB"
+    rm -f "$log"
+}
+echo "one value of $megabytes MB"
+echo "/scan peak: $(peak /scan)"
+echo "/clean peak: $(peak /clean)"
+for undo in "$program"/Backups/Removed*.reg; do
+    [ -f "$undo" ] && echo "undo file: $(( $(stat -c %s "$undo") / 1024 / 1024 )) MB"
+done
