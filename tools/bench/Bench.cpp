@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
 #include "app/frmMain.h"
+#include "registry/EntrySnapshot.h"
 #include "registry/RegistryViews.h"
 #include "registry/RootKeys.h"
 #include "registry/cRegSearch.h"
@@ -253,6 +254,55 @@ int RunCalls(long count)
     return 0;
 }
 
+// How long the one step a removal cannot close lasts: from the moment an entry was last
+// compared with its undo file's copy to the end of its deletion (a value: read,
+// compared and deleted through one handle; a key set aside: its tree read, compared
+// and deleted). Another program's write within it is deleted unseen. Medians.
+int RunWindow(long count)
+{
+    const auto median = [](std::vector<double>& times) {
+        std::sort(times.begin(), times.end());
+        return times.empty() ? 0.0 : times[times.size() / 2];
+    };
+    std::vector<double> values;
+    std::vector<double> keys;
+    const std::wstring data = L"C:\\ZarnexGone\\app.exe";
+    for (long i = 0; i < count; ++i) {
+        HKEY key = nullptr;
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ZarnexWindow\\App", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          &key, nullptr);
+        for (const wchar_t* name : {L"a", L"b", L"c"})
+            ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+        zarnex::StoredValue saved;
+        static_cast<void>(zarnex::ReadStoredValue(key, L"a", saved));
+        zarnex::StoredValue now;
+        static_cast<void>(zarnex::ReadStoredValue(key, L"a", now));
+        auto start = Clock::now();
+        if (now == saved)
+            ::RegDeleteValueW(key, L"a");
+        values.push_back(Seconds(start) * 1e6);
+        ::RegCloseKey(key);
+
+        HKEY parent = nullptr;
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\ZarnexWindow", 0, KEY_ALL_ACCESS, &parent);
+        ::RegRenameKey(parent, L"App", L" aside");
+        HKEY aside = nullptr;
+        ::RegOpenKeyExW(parent, L" aside", REG_OPTION_OPEN_LINK, KEY_READ, &aside);
+        const auto tree = zarnex::SnapshotOpenKey(aside, L"HKEY_CURRENT_USER\\Software\\ZarnexWindow\\App");
+        ::RegCloseKey(aside);
+        start = Clock::now();
+        if (tree)
+            ::RegDeleteTreeW(parent, L" aside");
+        keys.push_back(Seconds(start) * 1e6);
+        ::RegCloseKey(parent);
+    }
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\ZarnexWindow");
+    std::printf("value: last comparison to deletion %.1f us (median of %ld)\n", median(values), count);
+    std::printf("key set aside: last comparison to deletion %.1f us (median of %ld)\n", median(keys), count);
+    return 0;
+}
+
 // Plants one value of `megabytes` MB under HKCU\Software\ZarnexLargeValue: a string
 // naming a missing program, then a NUL and filler, so that the scan lists it and the
 // undo file must carry it byte for byte (as hex).
@@ -289,8 +339,10 @@ int main(int argc, char** argv)
         return RunScan();
     if (argc >= 3 && std::strcmp(argv[1], "rows") == 0)
         return RunRows(std::atol(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "window") == 0)
+        return RunWindow(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "large") == 0)
         return PlantLargeValue(std::atol(argv[2]));
-    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N | large MB\n");
+    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N | window N | large MB\n");
     return 2;
 }
