@@ -47,6 +47,18 @@ zarnex_boot_prefix() {
     zarnex_wine_fonts
 }
 
+# A prefix of a tool's own ($1), booted when new, with one wineserver for the rest of
+# the script (stopped when it exits) and its services started with their output sent
+# nowhere.
+zarnex_serve_prefix() {
+    zarnex_wine_env
+    export WINEPREFIX=$1
+    zarnex_boot_prefix
+    wineserver -p 2>/dev/null || true
+    trap 'wineserver -k 2>/dev/null || true' EXIT
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
 # Wine's own fonts (Debian's fonts-wine: Marlett for the title bar's buttons, Tahoma,
 # MS Sans Serif) where this Wine looks for them: the prefix's Fonts folder. Fonts the
 # prefix already has are left as they are.

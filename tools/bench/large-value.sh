@@ -11,12 +11,7 @@ megabytes=${1:-64}
 zarnex_install
 zarnex_build >/dev/null
 cmake --build --preset mingw --target zarnex_bench >/dev/null
-zarnex_wine_env
-export WINEPREFIX="$ZARNEX_ROOT/build/large-value-prefix"
-zarnex_boot_prefix
-wineserver -p 2>/dev/null || true
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wine cmd /c exit </dev/null >/dev/null 2>&1
+zarnex_serve_prefix "$ZARNEX_ROOT/build/large-value-prefix"
 program="$WINEPREFIX/drive_c/Zarnex"
 rm -rf "$program"
 mkdir -p "$program"

@@ -8,12 +8,7 @@ source "$(dirname "$0")/../../scripts/common.sh"
 cd "$ZARNEX_ROOT"
 zarnex_install
 zarnex_build >/dev/null
-zarnex_wine_env
-export WINEPREFIX="$ZARNEX_ROOT/build/removal-prefix"
-zarnex_boot_prefix
-wineserver -p 2>/dev/null || true
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wine cmd /c exit </dev/null >/dev/null 2>&1
+zarnex_serve_prefix "$ZARNEX_ROOT/build/removal-prefix"
 mkdir -p "$WINEPREFIX/drive_c/Zarnex"
 cp build/zarnex.exe "$WINEPREFIX/drive_c/Zarnex/"
 cp -r build/Language "$WINEPREFIX/drive_c/Zarnex/"
