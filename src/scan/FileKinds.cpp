@@ -24,6 +24,11 @@ constexpr std::array<std::string_view, 29> kNeededFiles = {
     "wav",
 };
 
+// Files a program writes as it runs: logs, traces, dumps, locks, caches.
+constexpr std::array<std::string_view, 15> kWrittenFiles = {
+    "log", "etl", "trace", "dmp", "mdmp", "hdmp", "tmp", "temp", "lock", "pid", "out", "err", "cache", "journal", "bak",
+};
+
 // Files Windows runs as programs.
 constexpr std::array<std::string_view, 6> kProgramFiles = {"exe", "com", "bat", "cmd", "scr", "pif"};
 
@@ -49,6 +54,11 @@ bool HasExtension(std::string_view path, const std::array<std::string_view, N>& 
 bool IsNeededFile(std::string_view path) noexcept
 {
     return HasExtension(path, kNeededFiles);
+}
+
+bool IsWrittenFile(std::string_view path) noexcept
+{
+    return HasExtension(path, kWrittenFiles);
 }
 
 bool IsProgramFile(std::string_view path) noexcept

@@ -13,6 +13,10 @@ namespace zarnex {
 // the extension of the path's last part, letter case ignored.
 [[nodiscard]] bool IsNeededFile(std::string_view path) noexcept;
 
+// True for the files a program writes as it runs (".log", ".dmp", ".tmp", ...): it makes
+// the folder for them too, below its own, the first time it writes one.
+[[nodiscard]] bool IsWrittenFile(std::string_view path) noexcept;
+
 // True for the files Windows runs as programs (".exe", ".com", ".bat", ".cmd", ...):
 // the rest of a command line that starts with one is its arguments.
 [[nodiscard]] bool IsProgramFile(std::string_view path) noexcept;

@@ -1,6 +1,7 @@
 #include "scan/MissingFileRule.h"
 
 #include "scan/FileKinds.h"
+#include "scan/SharedFolders.h"
 #include "scan/FileReference.h"
 #include "scan/HostPrograms.h"
 #include "scan/KnownKeys.h"
@@ -125,6 +126,21 @@ bool IsExistingProgram(std::string_view part, PathLookup& lookup)
     return lookup.IsFile(program) || lookup.StateOf(program) == PathState::Unknown;
 }
 
+// True when the missing folder's program folder is gone as well: the first folder above
+// it that is there is one that programs share (a drive, Program Files, AppData, ...).
+bool IsOwnFolderGone(std::string_view folder, PathLookup& lookup)
+{
+    for (size_t slash = folder.rfind('\\'); slash != std::string_view::npos; slash = folder.rfind('\\')) {
+        folder = folder.substr(0, slash);
+        const PathState state = lookup.StateOf(folder.size() == 2 ? std::string(folder) + "\\" : std::string(folder));
+        if (state == PathState::Unknown)
+            return false;
+        if (state != PathState::Missing)
+            return IsSharedFolder(folder);
+    }
+    return false;
+}
+
 // True when the reference names a file that is surely missing.
 bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathLookup& lookup)
 {
@@ -144,6 +160,10 @@ bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathL
     if (!IsNeededFile(reference.File)) {
         const std::string_view folder = reference.File.substr(0, reference.File.rfind('\\'));
         if (lookup.StateOf(folder.size() == 2 ? reference.File.substr(0, 3) : folder) != PathState::Missing)
+            return false;
+        // A log, dump or cache: the program makes its folder as well, below its own,
+        // so the program's own folder must be gone too.
+        if (IsWrittenFile(reference.File) && !IsOwnFolderGone(folder, lookup))
             return false;
     }
     return true;

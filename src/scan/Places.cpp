@@ -253,6 +253,8 @@ constexpr Place kPlaces[] = {
     {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "*", Reading::Folder, "the shell's folders"},
     {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", "*", Reading::Folder, "a user's folders"},
     {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\TypedPaths", "*", Reading::Folder, "folders typed into the address bar"},
+    {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\SyncRootManager\\*\\UserSyncRoots", "*", Reading::Folder,
+     "cloud files sync roots, a folder for each account (\"OneDrive - Contoso.com\" is one)"},
     {"Software\\Microsoft\\Windows\\CurrentVersion\\Setup", "*", Reading::Folder, "setup's source and boot folders"},
     {"Software\\Microsoft\\Windows NT\\CurrentVersion", "PathName", Reading::Folder, "the Windows folder"},
     {"Software\\Microsoft\\Windows\\CurrentVersion", "DevicePath", Reading::Folder, "folders searched for drivers"},

@@ -220,9 +220,21 @@ TEST_F(ScanTest, FilesThatAreWrittenLaterAreListedOnlyWithTheirFolder)
                                "bat", "cmd", "ps1", "vbs", "js", "wsf", "msc", "lnk", "ico", "cur", "ani",
                                "chm", "hlp", "ttf", "otf", "ttc", "fon", "wav"})
         cases.push_back({std::string("needed .") + needed, dir + "\\missing." + needed, true});
-    for (const char* later : {"log", "dmp", "etl", "prn", "db", "ini", "xml", "dat", "txt", "docx"}) {
+    for (const char* later : {"prn", "db", "ini", "xml", "dat", "txt", "docx"}) {
         cases.push_back({std::string("written later .") + later, dir + "\\missing." + later, false});
         cases.push_back({std::string("folder gone .") + later, dir + "\\gone\\missing." + later, true});
+    }
+    // A log, dump or trace: the program makes its folder too, below its own (here the
+    // test's folder, which is there); listed only when the program's own folder is gone,
+    // the first folder above that is there being one programs share (here Temp).
+    char temp[MAX_PATH + 1] = {};
+    ::GetTempPathA(sizeof temp, temp);
+    const std::string goneProgram = std::string(temp) + "zarnex-gone-program-" + std::to_string(::GetCurrentProcessId());
+    for (const char* written : {"log", "dmp", "etl", "tmp"}) {
+        cases.push_back({std::string("written later .") + written, dir + "\\missing." + written, false});
+        cases.push_back({std::string("its folder not made yet .") + written, dir + "\\logs\\missing." + written, false});
+        cases.push_back({std::string("its program's folder gone .") + written,
+                         goneProgram + "\\logs\\missing." + written, true});
     }
     cases.push_back({"at a drive's root", "C:\\zarnex-nowhere.log", false});
     ExpectListed(cases);
@@ -364,6 +376,8 @@ TEST_F(ReadingTest, EachValueIsReadAsItsPlaceSays)
         {hklm, vendor, "InstallDir", dir + "\\gone\\node.js", false},
         {hklm, vendor, "Data Path", dir + "\\gone\\store.v2", false},
         {hklm, vendor, "Version folder", dir + "\\gone\\Python 3.11", false},
+        {hklm, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\SyncRootManager\\OneDrive!S-1!Business1\\UserSyncRoots",
+         "S-1-5-21-1", dir + "\\gone\\OneDrive - Contoso.com", false},
         {hklm, vendor, "ExePath", dir + "\\gone\\app.exe", true},
         {hklm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App", "InstallLocation", dir + "\\gone\\App 1.5", false},
         {hkcu, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", "Personal", dir + "\\gone.docs", false},
