@@ -3,6 +3,9 @@
 #include "registry/CurrentUser.h"
 #include "win/Text.h"
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <array>
 
@@ -50,6 +53,35 @@ constexpr std::array<std::string_view, 3> kAdvertisedKeys = {"command", "InprocS
 constexpr std::string_view kVirtualStore = "VirtualStore\\MACHINE";
 
 constexpr std::array<std::string_view, 2> kMuiCacheProperties = {".FriendlyAppName", ".ApplicationCompany"};
+
+// The machine's known folders by the ids that value names carry in their place
+// (Explorer's FeatureUsage and jump lists): the same for every account. The users'
+// own folders are left out: a name under another account's key is that account's.
+struct KnownFolder {
+    std::string_view id;
+    const KNOWNFOLDERID& folder;
+};
+const std::array<KnownFolder, 8> kKnownFolders = {{
+    {"{6D809377-6AF0-444B-8957-A3773F02200E}", FOLDERID_ProgramFilesX64},
+    {"{7C5A40EF-A0FB-4BFC-874A-C0F2E0B9FA8E}", FOLDERID_ProgramFilesX86},
+    {"{6365D5A7-0F0D-45E5-87F6-0DA56B6A4F7D}", FOLDERID_ProgramFilesCommonX64},
+    {"{DE974D24-D9C6-4D3E-BF91-F4455120B917}", FOLDERID_ProgramFilesCommonX86},
+    {"{1AC14E77-02E7-4E5D-B744-2EB1AE5198B7}", FOLDERID_System},
+    {"{D65231B0-B2F1-4857-A4CE-A8E7C6EA7D27}", FOLDERID_SystemX86},
+    {"{F38BF404-1D43-42F2-9305-67DE0B28FC23}", FOLDERID_Windows},
+    {"{62AB5D82-FDC1-4DC3-A9DD-070D1D495D97}", FOLDERID_ProgramData},
+}};
+
+// The folder's path; empty when the platform does not know it.
+std::string KnownFolderPath(const KNOWNFOLDERID& folder)
+{
+    wchar_t* path = nullptr;
+    std::string found;
+    if (SUCCEEDED(::SHGetKnownFolderPath(folder, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path != nullptr)
+        found = Narrow(path);
+    ::CoTaskMemFree(path);
+    return found;
+}
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) noexcept
 {
@@ -102,7 +134,14 @@ std::string FileOfValueName(std::string_view valueName)
 {
     for (const std::string_view property : kMuiCacheProperties)
         if (EndsWithNoCase(valueName, property))
-            return std::string(valueName.substr(0, valueName.size() - property.size()));
+            valueName.remove_suffix(property.size());
+    // "{6D809377-...}\App\app.exe": a known folder's id, then the path below it.
+    if (valueName.size() > 39 && valueName[0] == '{' && valueName[37] == '}' && valueName[38] == '\\')
+        for (const KnownFolder& known : kKnownFolders)
+            if (EqualIgnoringAsciiCase(valueName.substr(0, 38), known.id)) {
+                const std::string folder = KnownFolderPath(known.folder);
+                return folder.empty() ? std::string() : folder + std::string(valueName.substr(38));
+            }
     return std::string(valueName);
 }
 

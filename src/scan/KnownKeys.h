@@ -11,7 +11,9 @@
 namespace zarnex {
 
 // The path a value name in a list kept by file name stands for (see Places.h): the shell's cache adds the
-// property to the path ("C:\App\app.exe.FriendlyAppName").
+// property to the path ("C:\App\app.exe.FriendlyAppName"), Explorer's usage lists start it with a known
+// folder's id ("{6D809377-...}\App\app.exe" is in Program Files). Empty for a known folder this
+// machine does not have.
 [[nodiscard]] std::string FileOfValueName(std::string_view valueName);
 
 // The value that holds Windows Installer's descriptor when the key is one the

@@ -498,6 +498,14 @@ TEST_F(ScanTest, ValueNamesAreJudgedInTheListsThatKeepFilesByName)
     RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Other", missing, "1");
     // A name and data that both hold a path make one row.
     RegistrySandbox::SetString(HKEY_CURRENT_USER, layers, dir + "\\both.exe", dir + "\\both.exe");
+    // Explorer's usage lists name a program below a known folder by the folder's id
+    // (ProgramData's, Windows'), or name an app by its id.
+    const std::string usage = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FeatureUsage\\AppSwitched";
+    const std::string goneBelowProgramData =
+        "{62AB5D82-FDC1-4DC3-A9DD-070D1D495D97}\\zarnex-gone-" + std::to_string(::GetCurrentProcessId()) + "\\app.exe";
+    RegistrySandbox::SetDword(HKEY_CURRENT_USER, usage, goneBelowProgramData, 3);
+    RegistrySandbox::SetDword(HKEY_CURRENT_USER, usage, "{F38BF404-1D43-42F2-9305-67DE0B28FC23}\\notepad.exe", 2);
+    RegistrySandbox::SetDword(HKEY_CURRENT_USER, usage, "Microsoft.Windows.Explorer", 1);
 
     Scan();
     std::vector<std::string> rows = Rows();
@@ -508,6 +516,7 @@ TEST_F(ScanTest, ValueNamesAreJudgedInTheListsThatKeepFilesByName)
                           "HKEY_CURRENT_USER|" + store + "|" + missing + "|53 41 43 50",
                           "HKEY_CURRENT_USER|" + layers + "|" + dir + "\\both.exe|" + dir + "\\both.exe",
                           "HKEY_CURRENT_USER|" + layers + "|" + missing + "|~ RUNASADMIN",
+                          "HKEY_CURRENT_USER|" + usage + "|" + goneBelowProgramData + "|0x00000003(3)",
                           "HKEY_LOCAL_MACHINE|" + sharedDlls + "|" + dir + "\\missing.dll|0x00000001(1)",
                           "HKEY_LOCAL_MACHINE|" + sharedDlls32 + "|" + dir + "\\missing32.dll|0x00000002(2)",
                       }));
