@@ -26,9 +26,12 @@ boot_private_prefix() {
     zarnex_wine_env
     export WINEPREFIX=$1 WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
     unset DISPLAY
+    # A server an earlier run left on this prefix ends before the prefix goes.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     zarnex_boot_prefix
-    wineserver -p 2>/dev/null
+    wineserver -p 2>/dev/null || true
     trap 'wineserver -k 2>/dev/null || true' EXIT
     wine cmd /c exit </dev/null >/dev/null 2>&1
     drive_c="$WINEPREFIX/drive_c"
