@@ -581,6 +581,20 @@ std::set<std::string> GoingNames(const std::set<Place>& going)
 constexpr std::array<std::string_view, 7> kVerbHosts = {"*", "AllFilesystemObjects", "Directory", "Directory\\Background",
                                                         "Folder", "Drive", "DesktopBackground"};
 
+// True for a key below one of those hosts or below SystemFileAssociations: the host and
+// its shell key are Windows', whatever verbs a program added to them.
+bool IsOnWindowsHost(const Place& place)
+{
+    const std::optional<std::string_view> classes = ClassesPath(place.rootName, place.path);
+    if (!classes)
+        return false;
+    const auto below = [&](std::string_view host) {
+        return classes->size() > host.size() && (*classes)[host.size()] == '\\' &&
+               EqualIgnoringAsciiCase(classes->substr(0, host.size()), host);
+    };
+    return below("SystemFileAssociations") || std::any_of(kVerbHosts.begin(), kVerbHosts.end(), below);
+}
+
 // Verbs run only by classes that go: the program's handlers are gone with them.
 std::set<Place> VerbsOfGoneHandlers(const std::set<Place>& leftovers, const std::set<std::string>& going,
                                     PathLookup& lookup)
@@ -656,6 +670,8 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
     // anything that works, a type library without versions.
     std::set<Place> holders;
     for (const Place& place : leftovers) {
+        if (IsOnWindowsHost(place))
+            continue; // only the program's verb goes from the shell's own hosts
         const Place parent{place.rootName, std::string(Parent(place.path))};
         const std::optional<Pattern> pattern = PatternOf(parent.rootName, parent.path);
         if (pattern == Pattern::Shell || pattern == Pattern::TypeLib)

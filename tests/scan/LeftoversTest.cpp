@@ -86,6 +86,9 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
     Set(kClasses + std::string("Applications\\gone.exe\\shell\\open\\command"), "", quoted);
     RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, kClasses + std::string("Applications\\gone.exe\\SupportedTypes"),
                               ".gone", REG_NONE, {});
+    // The shell's own hosts keep their shell keys: only a program's verb goes from them.
+    Set(kClasses + std::string("Directory\\Background\\shell\\GoneTerm\\command"), "", quoted + " -d \"%V\"");
+    Set(kClasses + std::string("SystemFileAssociations\\.gone\\shell\\edit\\command"), "", quoted);
     // 5. Extensions of a file type that goes: one holds nothing else, one more.
     Set(kClasses + std::string(".gone"), "", "Gone.Doc");
     RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, kClasses + std::string(".gone\\OpenWithProgids"), "Gone.Doc",
@@ -116,6 +119,8 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
                              c + "CLSID\\{5}\\InprocServer32|",
                              c + "Classy.Doc|N/A",
                              c + "Delegating.Doc|N/A",
+                             c + "Directory\\Background\\shell\\GoneTerm|N/A",
+                             c + "SystemFileAssociations\\.gone\\shell\\edit|N/A",
                              c + "Served.Doc\\shell\\open\\command|",
                              c + "WithClass.Doc\\shell|N/A", // its only verb gone, the shell key goes
                              c + "Gone.Doc|N/A",
@@ -136,10 +141,12 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
     ClickCommand(5);
     for (const char* gone : {".gone", "Gone.Doc", "Applications\\gone.exe", "CLSID\\{4}", "TypeLib\\{6}",
                              "Half.Doc\\DefaultIcon", "Half.Doc\\shell\\edit", "TypeLib\\{7}\\1.0",
-                             "Classy.Doc", "Delegating.Doc", "WithClass.Doc\\shell"})
+                             "Classy.Doc", "Delegating.Doc", "WithClass.Doc\\shell",
+                             "Directory\\Background\\shell\\GoneTerm", "SystemFileAssociations\\.gone\\shell\\edit"})
         EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + gone)) << gone;
     for (const char* kept : {".gonetoo", "Half.Doc\\shell\\open", "CLSID\\{5}\\LocalServer32", "TypeLib\\{7}\\2.0",
-                             "WithClass.Doc\\CLSID", "Served.Doc\\shell\\open\\command", "CLSID\\{8}"})
+                             "WithClass.Doc\\CLSID", "Served.Doc\\shell\\open\\command", "CLSID\\{8}",
+                             "Directory\\Background\\shell", "SystemFileAssociations\\.gone\\shell"})
         EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + kept)) << kept;
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".gonetoo", ""));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".gonetoo", "Content Type"));
