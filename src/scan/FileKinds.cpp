@@ -39,31 +39,21 @@ std::string_view ExtensionOf(std::string_view path) noexcept
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
-template <size_t N>
-bool HasExtension(std::string_view path, const std::array<std::string_view, N>& extensions) noexcept
-{
-    const std::string_view extension = ExtensionOf(path);
-    for (const std::string_view known : extensions)
-        if (EqualIgnoringAsciiCase(extension, known))
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool IsNeededFile(std::string_view path) noexcept
 {
-    return HasExtension(path, kNeededFiles);
+    return IsAmongIgnoringAsciiCase(ExtensionOf(path), kNeededFiles);
 }
 
 bool IsWrittenFile(std::string_view path) noexcept
 {
-    return HasExtension(path, kWrittenFiles);
+    return IsAmongIgnoringAsciiCase(ExtensionOf(path), kWrittenFiles);
 }
 
 bool IsProgramFile(std::string_view path) noexcept
 {
-    return HasExtension(path, kProgramFiles);
+    return IsAmongIgnoringAsciiCase(ExtensionOf(path), kProgramFiles);
 }
 
 } // namespace zarnex

@@ -21,15 +21,6 @@ constexpr std::array<std::string_view, 27> kSharedNames = {
 // The folders that hold the users' profiles.
 constexpr std::array<std::string_view, 2> kProfileHolders = {"users", "documents and settings"};
 
-template <size_t N>
-bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names) noexcept
-{
-    for (const std::string_view known : names)
-        if (EqualIgnoringAsciiCase(name, known))
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool IsSharedFolder(std::string_view folder) noexcept
@@ -43,7 +34,7 @@ bool IsSharedFolder(std::string_view folder) noexcept
     const std::string_view parent = folder.substr(0, slash);
     const std::string_view parentName = parent.substr(parent.rfind('\\') == std::string_view::npos ? 0 : parent.rfind('\\') + 1);
     // A profile: C:\Users\<name>.
-    return IsOneOf(name, kSharedNames) || IsOneOf(parentName, kProfileHolders);
+    return IsAmongIgnoringAsciiCase(name, kSharedNames) || IsAmongIgnoringAsciiCase(parentName, kProfileHolders);
 }
 
 } // namespace zarnex

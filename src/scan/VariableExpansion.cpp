@@ -28,15 +28,6 @@ constexpr std::array<Wow64Variable, 2> kWow64Variables = {{
     {"CommonProgramFiles", "CommonProgramFiles(x86)"},
 }};
 
-template <size_t N>
-bool Among(std::string_view name, const std::array<std::string_view, N>& names) noexcept
-{
-    for (const std::string_view known : names)
-        if (EqualIgnoringAsciiCase(name, known))
-            return true;
-    return false;
-}
-
 bool IsNameCharacter(char c) noexcept
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '(' ||
@@ -119,7 +110,7 @@ bool MachineBlockDefines(std::string_view name)
 // Another account's variables are not known here.
 bool IsKnownVariable(std::string_view name, const ValueScope& scope)
 {
-    return Among(name, kMachineVariables) || scope.CurrentUser || MachineBlockDefines(name);
+    return IsAmongIgnoringAsciiCase(name, kMachineVariables) || scope.CurrentUser || MachineBlockDefines(name);
 }
 
 // One expansion; wow64 reads the program folders as a 32-bit program does.

@@ -37,6 +37,14 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
     return true;
 }
 
+bool IsAmongIgnoringAsciiCase(std::string_view text, std::span<const std::string_view> names) noexcept
+{
+    for (const std::string_view name : names)
+        if (EqualIgnoringAsciiCase(text, name))
+            return true;
+    return false;
+}
+
 std::string_view Trimmed(std::string_view text, std::string_view characters) noexcept
 {
     const size_t first = text.find_first_not_of(characters);

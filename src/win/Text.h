@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 // True when the texts are equal, letter case of A-Z ignored (names such as
 // "Wow6432Node" or "SystemRoot"; other bytes compare as they are).
 [[nodiscard]] bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept;
+
+// True when the text is one of the names, compared as EqualIgnoringAsciiCase compares.
+[[nodiscard]] bool IsAmongIgnoringAsciiCase(std::string_view text, std::span<const std::string_view> names) noexcept;
 
 // The text without the given characters at its ends (blanks and tabs by default).
 [[nodiscard]] std::string_view Trimmed(std::string_view text, std::string_view characters = " \t") noexcept;
