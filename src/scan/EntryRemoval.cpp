@@ -139,13 +139,16 @@ std::optional<RemovalResult> DeleteKeySetAside(const ResultRow& row, const Entry
     return written == ERROR_SUCCESS ? RemovalResult{RemovalOutcome::Changed, written} : FromError(written);
 }
 
-// Deletes the row's value when it is still exactly the undo file's copy. It is read
-// and deleted through one handle with nothing between but the comparison: the registry
-// has no "delete if unchanged", and this is as near as it comes. A file that appears
-// between the last look and the deletion makes the value valid again: it is looked for
-// once more after the deletion, and the value put back as it was.
+// Deletes the row's value when it is still invalid and still exactly the undo file's
+// copy (the bytes the scan's text was read from). It is read and deleted through one
+// handle with nothing between but the comparison: the registry has no "delete if
+// unchanged", and this is as near as it comes. A file that appears between the last
+// look and the deletion makes the value valid again: it is looked for once more after
+// the deletion, and the value put back as it was.
 RemovalResult DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& saved, const RemovalContext& context)
 {
+    if (!IsStillInvalid(row, context))
+        return {RemovalOutcome::Changed, ERROR_SUCCESS};
     LONG answer = ERROR_SUCCESS;
     const UniqueHKey key = OpenKeyPath(row.Root, Widen(row.KeyPath), KEY_QUERY_VALUE | KEY_SET_VALUE, 0, &answer);
     if (!key)
@@ -268,13 +271,14 @@ RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
             !EntryExists(row))
             return {RemovalOutcome::Removed, ERROR_SUCCESS};
     // Looked at again right before it goes, not in a pass before all of them: another
-    // program may have made it valid (its file is back) or changed it meanwhile.
-    if (const std::optional<RemovalOutcome> why = Recheck(row, context_))
-        return {*why, ERROR_SUCCESS};
+    // program may have made it valid (its file is back) or changed it meanwhile. A value
+    // is held against the undo file's bytes as it goes, which says all the text would.
     const EntrySnapshot& saved = *saved_[i];
     if (row.Kind == RowKind::Value)
         return saved.Values.size() == 1 ? DeleteValueIfUnchanged(row, saved.Values.front(), context_)
                                         : RemovalResult{RemovalOutcome::Changed, ERROR_SUCCESS};
+    if (const std::optional<RemovalOutcome> why = Recheck(row, context_))
+        return {*why, ERROR_SUCCESS};
     // Compared in place first: a key changed since the undo file was written is never
     // moved at all.
     const std::optional<EntrySnapshot> now = Snapshot(row);
