@@ -568,9 +568,9 @@ bool HoldsSections(const EntrySnapshot& entry, LineSource& lines)
     return true;
 }
 
-} // namespace
-
-std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries)
+// Writes a new file: the byte-order mark, then what `put` hands on, a piece at a time;
+// whole, or not at all. The empty text on success, otherwise what went wrong.
+std::string WriteNewRegFile(const std::string& path, const std::function<void(TextOut&)>& put)
 {
     static_assert(sizeof(wchar_t) == 2, "the file is UTF-16LE, as wchar_t is here");
     const std::wstring widePath = Widen(path);
@@ -590,7 +590,7 @@ std::string WriteRegFile(const std::string& path, const std::vector<const EntryS
     TextOut out([&](std::wstring_view piece) { return write(piece.data(), piece.size() * sizeof(wchar_t)); });
     bool whole = write(mark, sizeof mark);
     if (whole) {
-        PutRegFileText(entries, out);
+        put(out);
         whole = out.Flush();
     }
     if (whole && !::FlushFileBuffers(file.get())) {
@@ -603,6 +603,13 @@ std::string WriteRegFile(const std::string& path, const std::vector<const EntryS
         return SystemErrorText(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
     }
     return {};
+}
+
+} // namespace
+
+std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries)
+{
+    return WriteNewRegFile(path, [&](TextOut& out) { PutRegFileText(entries, out); });
 }
 
 bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries)
@@ -622,28 +629,7 @@ bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot
 
 std::string WriteRegFile(const std::string& path, const std::wstring& text)
 {
-    const std::wstring widePath = Widen(path);
-    UniqueFile file(::CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
-    if (!file)
-        return SystemErrorText(::GetLastError());
-
-    std::vector<unsigned char> bytes = {0xFF, 0xFE};
-    bytes.reserve(2 + text.size() * 2);
-    for (const wchar_t c : text) {
-        bytes.push_back(static_cast<unsigned char>(c & 0xFF));
-        bytes.push_back(static_cast<unsigned char>((c >> 8) & 0xFF));
-    }
-    DWORD written = 0;
-    const bool whole = ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                       written == bytes.size() && ::FlushFileBuffers(file.get());
-    const DWORD error = whole ? ERROR_SUCCESS : ::GetLastError();
-    file.reset();
-    if (!whole) {
-        ::DeleteFileW(widePath.c_str()); // a partial undo file would promise what it cannot give back
-        return SystemErrorText(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
-    }
-    return {};
+    return WriteNewRegFile(path, [&](TextOut& out) { out.Put(text); });
 }
 
 } // namespace zarnex
