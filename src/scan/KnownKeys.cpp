@@ -136,12 +136,18 @@ std::string FileOfValueName(std::string_view valueName)
         if (EndsWithNoCase(valueName, property))
             valueName.remove_suffix(property.size());
     // "{6D809377-...}\App\app.exe": a known folder's id, then the path below it.
-    if (valueName.size() > 39 && valueName[0] == '{' && valueName[37] == '}' && valueName[38] == '\\')
-        for (const KnownFolder& known : kKnownFolders)
-            if (EqualIgnoringAsciiCase(valueName.substr(0, 38), known.id)) {
-                const std::string folder = KnownFolderPath(known.folder);
-                return folder.empty() ? std::string() : folder + std::string(valueName.substr(38));
-            }
+    if (valueName.size() > 39 && valueName[0] == '{' && valueName[37] == '}' && valueName[38] == '\\') {
+        // Read once: the machine's folders do not move while the program runs.
+        static const std::array<std::string, kKnownFolders.size()> paths = [] {
+            std::array<std::string, kKnownFolders.size()> found;
+            for (size_t i = 0; i < kKnownFolders.size(); ++i)
+                found[i] = KnownFolderPath(kKnownFolders[i].folder);
+            return found;
+        }();
+        for (size_t i = 0; i < kKnownFolders.size(); ++i)
+            if (EqualIgnoringAsciiCase(valueName.substr(0, 38), kKnownFolders[i].id))
+                return paths[i].empty() ? std::string() : paths[i] + std::string(valueName.substr(38));
+    }
     return std::string(valueName);
 }
 
