@@ -16,6 +16,28 @@ UniqueHKey OpenKey(HKEY hParent, const std::string& sPath, REGSAM access, DWORD 
     }
 }
 
+std::optional<ParentAndName> OpenParentOf(HKEY hParent, const std::string& sPath, REGSAM access, LONG* error)
+{
+    std::wstring path = Widen(sPath);
+    while (!path.empty() && path.back() == L'\\')
+        path.pop_back();
+    const size_t last = path.rfind(L'\\');
+    ParentAndName found;
+    found.name = last == std::wstring::npos ? path : path.substr(last + 1);
+    if (found.name.empty()) {
+        if (error)
+            *error = ERROR_INVALID_PARAMETER;
+        return std::nullopt;
+    }
+    if (last != std::wstring::npos) {
+        found.opened = OpenKeyPath(hParent, std::wstring_view(path).substr(0, last), access, 0, error);
+        if (!found.opened)
+            return std::nullopt;
+    }
+    found.parent = found.opened ? found.opened.get() : hParent;
+    return found;
+}
+
 std::int32_t LittleEndianInt32(const unsigned char* data, size_t n) noexcept
 {
     std::uint32_t value = 0;

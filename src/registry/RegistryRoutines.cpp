@@ -141,21 +141,9 @@ LONG RegistryRoutines::DeleteValue(HKEY lPredefinedKey, const std::string& sKeyN
 
 LONG RegistryRoutines::DeleteKey(HKEY lPredefinedKey, const std::string& sSubKey)
 {
-    std::wstring path = Widen(sSubKey);
-    while (!path.empty() && path.back() == L'\\')
-        path.pop_back();
-    const size_t last = path.rfind(L'\\');
     LONG answer = ERROR_SUCCESS;
-    const UniqueHKey parent = last == std::wstring::npos
-                                  ? UniqueHKey()
-                                  : OpenKeyPath(lPredefinedKey, std::wstring_view(path).substr(0, last),
-                                                KEY_ENUMERATE_SUB_KEYS, 0, &answer);
-    if (last != std::wstring::npos && !parent)
-        return answer;
-    const std::wstring name = last == std::wstring::npos ? path : path.substr(last + 1);
-    if (name.empty())
-        return ERROR_INVALID_PARAMETER;
-    return ::RegDeleteTreeW(parent ? parent.get() : lPredefinedKey, name.c_str());
+    const std::optional<ParentAndName> key = OpenParentOf(lPredefinedKey, sSubKey, KEY_ENUMERATE_SUB_KEYS, &answer);
+    return key ? ::RegDeleteTreeW(key->parent, key->name.c_str()) : answer;
 }
 
 bool RegistryRoutines::KeyExists(HKEY lPredefinedKey, const std::string& sSubKey)

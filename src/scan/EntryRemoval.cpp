@@ -96,23 +96,16 @@ RemovalResult FromError(LONG error)
 // in place.
 std::optional<RemovalResult> DeleteKeySetAside(const ResultRow& row, const EntrySnapshot& saved)
 {
-    std::wstring path = Widen(row.KeyPath);
-    while (!path.empty() && path.back() == L'\\')
-        path.pop_back();
-    const size_t cut = path.rfind(L'\\');
-    const std::wstring name = cut == std::wstring::npos ? path : path.substr(cut + 1);
-    UniqueHKey opened;
-    if (cut != std::wstring::npos) {
-        opened = OpenKeyPath(row.Root, std::wstring_view(path).substr(0, cut), KEY_READ | KEY_WRITE);
-        if (!opened)
-            return std::nullopt;
-    }
-    const HKEY parent = opened ? opened.get() : row.Root;
+    const std::optional<ParentAndName> place = OpenParentOf(row.Root, row.KeyPath, KEY_READ | KEY_WRITE);
+    if (!place)
+        return std::nullopt;
+    const HKEY parent = place->parent;
+    const std::wstring& name = place->name;
     // The new name sorts before the old one (a space before any other character), and
     // the key never moves forward again: Wine 8's server loses a key's next sibling
     // when the key is renamed to a name that sorts between its own and that sibling's.
     const std::wstring aside = L" zarnex-removing-" + std::to_wstring(::GetCurrentProcessId());
-    if (name.empty() || name.front() <= L' ' || ::RegRenameKey(parent, name.c_str(), aside.c_str()) != ERROR_SUCCESS)
+    if (name.front() <= L' ' || ::RegRenameKey(parent, name.c_str(), aside.c_str()) != ERROR_SUCCESS)
         return std::nullopt;
 
     std::optional<EntrySnapshot> now;
