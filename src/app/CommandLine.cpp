@@ -1,17 +1,13 @@
 #include "app/CommandLine.h"
 
-#include "win/ConsoleOutput.h"
-
 #include "app/ProgramInfo.h"
-
 #include "app/Settings.h"
 #include "registry/cRegSearch.h"
-#include "scan/EntryRemoval.h"
-#include "scan/ProgramFolders.h"
-#include "scan/RemovalLock.h"
+#include "removal/EntryRemoval.h"
+#include "removal/RemovalLock.h"
 #include "scan/IgnoredEntries.h"
-#include "scan/InvalidEntries.h"
-#include "scan/Leftovers.h"
+#include "scan/Scan.h"
+#include "win/ConsoleOutput.h"
 #include "win/Text.h"
 
 #include <windows.h>
@@ -28,73 +24,39 @@ std::string Line(const ResultRow& row)
            NameOf(row.Type).English;
 }
 
-// The scan as the window runs it, without a window: empty extension keys first,
-// then the values whose text names a missing file.
-class ConsoleScan : private cRegSearchEvents {
+// The scan's face without a window: it keeps the rows and prints the final ones.
+class ConsoleScan : private ScanEvents {
 public:
     explicit ConsoleScan(std::function<void(const std::string&)> out)
-        : out_(std::move(out)), ignored_(registry_, Settings::kKey, Settings::kIgnored)
+        : out_(std::move(out)), ignored_(registry_, Settings::kKey, Settings::kIgnored), scan_(*this, ignored_)
     {
     }
 
-    // How many entries the scan found and left out, since the user keeps them.
-    [[nodiscard]] size_t Ignored() const noexcept { return ignoredCount_; }
-
-    // The rows found; reason is the search's end code (0 when it ran to its end),
-    // notRead how many entries it could not read or show.
-    std::vector<ResultRow> Run(long& reason, long& notRead)
+    // Runs the scan; the rows it lists, and how it ended.
+    std::vector<ResultRow> Run(ScanSummary& summary)
     {
-        for (ResultRow& row : FindEmptyExtensionRows())
-            Add(std::move(row));
-        cRegSearch search(*this, nullptr);
-        SetUpScanSearch(search);
-        search.DoSearch();
-        reason = reason_;
-        notRead = search.EntriesNotRead();
-        // What a deleted program left is listed by its keys, whole, with the values that
-        // name its folder.
-        std::vector<ResultRow> folders;
-        for (ResultRow& row : folderRows_)
-            if (!ignored_.Contains(row))
-                folders.push_back(std::move(row));
-        FoldLeftovers(rows_);
-        AddGoneProgramFolders(rows_, folders);
-        for (const ResultRow& row : rows_)
-            out_(Line(row));
+        scan_.Run();
+        summary = summary_;
         return std::move(rows_);
     }
 
 private:
-    void Add(ResultRow row)
+    void RowFound(ResultRow row) override { rows_.push_back(std::move(row)); }
+    std::vector<ResultRow> TakeRowsFound() override { return std::move(rows_); }
+    void ScanFinished(std::vector<ResultRow> rows, const ScanSummary& summary) override
     {
-        if (ignored_.Contains(row)) {
-            ++ignoredCount_;
-            return;
-        }
-        rows_.push_back(std::move(row));
-    }
-    void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
-                     const std::string& sValue, long lFound) override
-    {
-        if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
-            Add(std::move(*row));
-        else if (std::optional<ResultRow> folder = MissingFolderRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
-            folderRows_.push_back(std::move(*folder));
-    }
-    void SearchFinished(long lReason) override { reason_ = lReason; }
-    bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override
-    {
-        return IsSkippedByScan(sRootKey, sKey);
+        rows_ = std::move(rows);
+        summary_ = summary;
+        for (const ResultRow& row : rows_)
+            out_(Line(row));
     }
 
     std::function<void(const std::string&)> out_;
     RegistryRoutines registry_;
     IgnoredEntries ignored_;
-    size_t ignoredCount_ = 0;
+    Scan scan_;
     std::vector<ResultRow> rows_;
-    std::vector<ResultRow> folderRows_; // values naming a missing folder, listed with evidence
-    PathLookup paths_;
-    long reason_ = 0;
+    ScanSummary summary_;
 };
 
 bool Is(std::wstring_view argument, std::wstring_view option)
@@ -154,19 +116,21 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         break;
     }
 
-    long reason = 0;
-    long notRead = 0;
     const auto quiet = [](const std::string&) {};
     ConsoleScan scan(action == CommandLineAction::Scan ? out : quiet);
-    std::vector<ResultRow> rows = scan.Run(reason, notRead);
-    if (reason != 0) {
-        err("zarnex: the scan failed (code " + std::to_string(reason) + ")");
+    ScanSummary summary;
+    std::vector<ResultRow> rows = scan.Run(summary);
+    if (summary.Reason != cRegSearch::kRunning) {
+        err("zarnex: the scan failed (code " + std::to_string(summary.Reason) + ")");
         return kFailed;
     }
-    if (notRead > 0)
-        err("zarnex: " + std::to_string(notRead) + " entries could not be read or shown");
-    if (scan.Ignored() > 0)
-        err("zarnex: " + std::to_string(scan.Ignored()) + " ignored entries were not listed");
+    if (summary.NotRead > 0)
+        err("zarnex: " + std::to_string(summary.NotRead) + " entries could not be read or shown");
+    if (summary.Ignored > 0)
+        err("zarnex: " + std::to_string(summary.Ignored) + " ignored entries were not listed");
+    if (!summary.FoldError.empty())
+        err("zarnex: a deleted program's keys could not be listed whole (" + summary.FoldError +
+            "): its values are listed one by one");
     if (action == CommandLineAction::Scan)
         return rows.empty() ? kNothingFound : kEntriesListed;
 

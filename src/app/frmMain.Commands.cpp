@@ -38,7 +38,7 @@ void frmMain::cmdClean_Click(int index)
         } else if (!IsShown(Control(ControlId::kXpf + 0))) {
             ShowPanel(0);
         } else if (bScanning_) {
-            cReg_->StopSearch();
+            scan_->Stop();
             bScanning_ = false;
             SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
         } else {
@@ -230,8 +230,8 @@ void frmMain::ExitProgram()
     if (hwnd_)
         ::DestroyWindow(hwnd_);
     // A running search winds up by itself; nothing it would still show is shown.
-    if (cReg_)
-        cReg_->StopSearch();
+    if (scan_)
+        scan_->Stop();
 }
 
 } // namespace zarnex

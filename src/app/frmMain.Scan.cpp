@@ -3,12 +3,11 @@
 #include "app/frmMain.h"
 
 #include "app/Settings.h"
-#include "scan/EntryRemoval.h"
-#include "scan/InvalidEntries.h"
-#include "scan/Leftovers.h"
-#include "scan/ProgramFolders.h"
-#include "scan/RemovalLock.h"
+#include "removal/EntryRemoval.h"
+#include "removal/RemovalLock.h"
 #include "results/mAVI.h"
+#include "scan/InvalidEntries.h"
+#include "scan/Scan.h"
 #include "win/MessagePump.h"
 #include "win/ScopedFlag.h"
 #include "win/Text.h"
@@ -38,13 +37,10 @@ void frmMain::RunScan()
         return;
 
     cList_.Clear();
-    folderRows_.clear();
     scanStopped_ = false;
-    paths_ = PathLookup(); // each scan looks at the file system afresh
     scanCaption_ = LangText("22");
     scanStatus_ = LangText("48", "Scanning (%1 keys so far): %2");
     keysWalked_ = 0;
-    ignoredThisScan_ = 0;
     walkedKey_.clear();
     scanStartedAt_ = ::GetTickCount64();
     ShowStatus({});
@@ -54,13 +50,10 @@ void frmMain::RunScan()
     OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, true);
     UpdateListButtons();
 
-    FindEmptyExtensions();
-
     ::SetTimer(hwnd_, kShowRowsTimer, kShowRowsEvery, nullptr);
-    SetUpScanSearch(*cReg_);
     {
         const ScopedFlag running(searchRunning_);
-        cReg_->DoSearch();
+        scan_->Run();
     }
     ::KillTimer(hwnd_, kShowRowsTimer);
     UpdateListButtons();
@@ -71,19 +64,8 @@ void frmMain::RunScan()
         AutomaticCleanup();
 }
 
-void frmMain::FindEmptyExtensions()
+void frmMain::RowFound(ResultRow row)
 {
-    for (ResultRow& row : FindEmptyExtensionRows())
-        AddResult(std::move(row));
-    ShowResults();
-}
-
-void frmMain::AddResult(ResultRow row)
-{
-    if (ignored_->Contains(row)) {
-        ++ignoredThisScan_;
-        return;
-    }
     // The counter's caption, read from the language file when the scan began (a read
     // costs about as much as a whole registry key); the label is written only when
     // its text changes.
@@ -92,6 +74,11 @@ void frmMain::AddResult(ResultRow row)
         SetWindowTextUtf8(Control(ControlId::kLblie), scanCaption_);
     }
     cList_.Append(std::move(row));
+}
+
+std::vector<ResultRow> frmMain::TakeRowsFound()
+{
+    return cList_.TakeRows();
 }
 
 void frmMain::ShowResults()
@@ -107,28 +94,10 @@ void frmMain::ShowResults()
         SetWindowTextUtf8(counter, count);
 }
 
-void frmMain::SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
-                          const std::string& sValue, long lFound)
-{
-    std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, lFound, paths_);
-    if (row) {
-        AddResult(std::move(*row));
-        return;
-    }
-    // A value naming a folder that is not there is listed only if a program lived there.
-    if (std::optional<ResultRow> folder = MissingFolderRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
-        folderRows_.push_back(std::move(*folder));
-}
-
-bool frmMain::SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)
-{
-    return IsSkippedByScan(sRootKey, sKey);
-}
-
-void frmMain::SearchKeyChanged(const std::string& sFullKeyName)
+void frmMain::KeyReached(const std::string& fullKeyName)
 {
     ++keysWalked_;
-    walkedKey_ = sFullKeyName; // shown by the next ShowResults
+    walkedKey_ = fullKeyName; // shown by the next ShowResults
 }
 
 void frmMain::ShowStatus(const std::string& text)
@@ -140,37 +109,28 @@ void frmMain::ShowStatus(const std::string& text)
     ::SendMessageW(bar, SB_SETTIPTEXTW, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
 }
 
-void frmMain::SearchFinished(long lReason)
+void frmMain::ScanFinished(std::vector<ResultRow> rows, const ScanSummary& summary)
 {
     bScanning_ = false;
-    scanStopped_ = lReason != cRegSearch::kRunning;
-    // What a deleted program left is listed by its keys, whole.
-    std::vector<ResultRow> rows = cList_.TakeRows();
-    try {
-        std::vector<ResultRow> folders;
-        for (ResultRow& folder : folderRows_)
-            if (!ignored_->Contains(folder))
-                folders.push_back(std::move(folder));
-        folderRows_.clear();
-        FoldLeftovers(rows);
-        AddGoneProgramFolders(rows, folders);
-    } catch (...) {
-        // Not enough memory to fold them: the rows stay as found.
-    }
+    scanStopped_ = summary.Reason != cRegSearch::kRunning;
     cList_.SetRows(std::move(rows));
     ShowResults();
     const std::string found = std::to_string(cList_.Count());
     const std::string took = Seconds(::GetTickCount64() - scanStartedAt_);
     std::string status =
-        lReason == cRegSearch::kRunning
+        summary.Reason == cRegSearch::kRunning
             ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1"), {found, took})
             : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1"), {found, took});
-    if (ignoredThisScan_ > 0)
+    if (summary.Ignored > 0)
         status.append(" ").append(FillPlaceholders(LangText("79", "%1 ignored entries were not listed."),
-                                                   {std::to_string(ignoredThisScan_)}));
-    if (const long notRead = cReg_->EntriesNotRead(); notRead > 0)
-        status.append(" ").append(
-            FillPlaceholders(LangText("57", "%1 entries could not be read or shown."), {std::to_string(notRead)}));
+                                                   {std::to_string(summary.Ignored)}));
+    if (summary.NotRead > 0)
+        status.append(" ").append(FillPlaceholders(LangText("57", "%1 entries could not be read or shown."),
+                                                   {std::to_string(summary.NotRead)}));
+    if (!summary.FoldError.empty())
+        status.append(" ").append(FillPlaceholders(
+            LangText("99", "A deleted program's keys could not be listed whole (%1): its values are listed one by one."),
+            {summary.FoldError}));
     ShowStatus(status);
     if (exiting_)
         return;

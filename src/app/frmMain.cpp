@@ -273,8 +273,8 @@ void frmMain::Form_Load()
 
     cLang(programFolder_ + Settings::kLanguageFileTail, MainWindowCaptions(), *this).LoadLanguage(languageFile);
 
-    cReg_ = std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), [this] { YieldToWindow(); });
     ignored_ = std::make_unique<IgnoredEntries>(registry, kKey, kIgnored);
+    scan_ = std::make_unique<Scan>(static_cast<ScanEvents&>(*this), *ignored_, [this] { YieldToWindow(); });
     ShowStatus(LangText("82", "Ready"));
 
     ShowIdleAnimation();

@@ -9,12 +9,11 @@
 #include "lang/cINI.h"
 #include "lang/cLang.h"
 #include "registry/RegistryRoutines.h"
-#include "registry/cRegSearch.h"
-#include "scan/EntryRemoval.h"
-#include "scan/IgnoredEntries.h"
-#include "scan/PathLookup.h"
-#include "results/ResultsList.h"
+#include "removal/EntryRemoval.h"
 #include "results/frmTip.h"
+#include "results/ResultsList.h"
+#include "scan/IgnoredEntries.h"
+#include "scan/Scan.h"
 #include "win/BaseWindow.h"
 #include "win/Container.h"
 #include "win/ControlTip.h"
@@ -41,7 +40,7 @@ void OpenWithShell(const std::string& address, const std::string& folder);
 inline constexpr UINT_PTR kShowRowsTimer = 1;
 inline constexpr UINT kShowRowsEvery = 250; // ms
 
-class frmMain : public BaseWindow<frmMain>, private cRegSearchEvents, private cLangTarget {
+class frmMain : public BaseWindow<frmMain>, private ScanEvents, private cLangTarget {
 public:
     // programFolder: where Language and Backups lie; empty means the folder of the .exe.
     explicit frmMain(MessageBoxFunction messageBox = ShowMessageBox, std::string programFolder = {});
@@ -107,14 +106,11 @@ private:
 
     // The scan and its results.
     void RunScan();
-    void FindEmptyExtensions();
-    void AddResult(ResultRow row);
     void ShowResults();
-    void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
-                     const std::string& sValue, long lFound) override;
-    void SearchFinished(long lReason) override;
-    void SearchKeyChanged(const std::string& sFullKeyName) override;
-    bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override;
+    void RowFound(ResultRow row) override;
+    std::vector<ResultRow> TakeRowsFound() override;
+    void ScanFinished(std::vector<ResultRow> rows, const ScanSummary& summary) override;
+    void KeyReached(const std::string& fullKeyName) override;
     void ShowStatus(const std::string& text);
     // Removes the ticked rows' entries; asks first when `ask` (the user's command, not
     // the automatic cleanup they chose in advance).
@@ -164,13 +160,11 @@ private:
     MessageBoxFunction messageBox_;
     LinkOpener linkOpener_ = OpenWithShell;
     ResultsList cList_;
-    std::unique_ptr<cRegSearch> cReg_;
+    std::unique_ptr<Scan> scan_;
     std::unique_ptr<frmTip> tip_;
     std::unique_ptr<IgnoredEntries> ignored_;
     std::vector<std::string> languageFiles_; // the language files behind the Options panel's list
     ControlTip folderTip_;                   // the Backup panel's folder, whole
-    size_t ignoredThisScan_ = 0; // entries the running scan found and left out
-    PathLookup paths_; // what the running scan learnt of the file system
     std::string lblieText_;   // what the counter's caption was last set to
     std::string scanCaption_; // key 22 of the language the running scan shows
     std::string scanStatus_;  // key 48, likewise
@@ -183,7 +177,6 @@ private:
     bool removing_ = false;         // a removal is deleting entries
     bool stopRemoval_ = false;      // Stop was asked for during it
     bool exitAfterRemoval_ = false; // and the window's closing
-    std::vector<ResultRow> folderRows_; // values naming a missing folder, listed with evidence
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
     bool exiting_ = false;
     unsigned long long yieldedAt_ = 0; // GetTickCount64 of the last yield that ran the event loop

@@ -10,7 +10,7 @@
 #include <commctrl.h>
 
 #include "results/CellTips.h"
-#include "scan/ResultRow.h"
+#include "entries/ResultRow.h"
 #include "win/UniqueHandle.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "scan/IgnoredEntries.h"
 
-#include "scan/EntryRemoval.h"
+#include "entries/ResultRow.h"
 
 #include <algorithm>
 

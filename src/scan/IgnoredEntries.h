@@ -5,8 +5,8 @@
 //   HKEY_CURRENT_USER\Software\App "Path"
 //   HKEY_CLASSES_ROOT\.abc
 
+#include "entries/ResultRow.h"
 #include "registry/RegistryRoutines.h"
-#include "scan/ResultRow.h"
 
 #include <string>
 #include <string_view>

@@ -1,13 +1,13 @@
 #include "scan/InvalidEntries.h"
 
-#include "registry/NativeKey.h"
-#include "registry/RegKey.h"
+#include "leftovers/Leftovers.h"
+#include "readings/EmptyExtensionKey.h"
+#include "readings/KnownKeys.h"
+#include "readings/Places.h"
+#include "readings/ValueReadings.h"
 #include "registry/RegistryText.h"
+#include "registry/RegKey.h"
 #include "registry/RootKeys.h"
-#include "scan/KnownKeys.h"
-#include "scan/Leftovers.h"
-#include "scan/MissingFileRule.h"
-#include "scan/Places.h"
 #include "win/Text.h"
 
 #include <algorithm>
@@ -19,59 +19,7 @@ namespace {
 constexpr long kValueNameMatched = 1;
 constexpr long kValueDataMatched = 2;
 
-// A value reads as text when it is a string with a character in it, or a number or
-// binary data (which never read as the empty text); other types carry none.
-bool HoldsText(const StoredValue& value)
-{
-    switch (value.Type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ:
-    case REG_MULTI_SZ:
-        return std::any_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) { return b != 0; });
-    case REG_DWORD:
-    case REG_BINARY:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Windows Installer advertised this verb or class: its descriptor stands beside the
-// path, and Windows installs the file from the package when it is first used.
-bool IsInstallerAdvertisement(const std::string& rootName, const std::string& keyPath)
-{
-    const std::string_view name = AdvertisedValueName(keyPath);
-    const std::optional<HKEY> root = RootKeyFromName(rootName);
-    if (name.empty() || !root)
-        return false;
-    const UniqueHKey key = OpenKey(*root, keyPath, KEY_QUERY_VALUE);
-    DWORD type = REG_NONE;
-    return key &&
-           ::RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
-           type == REG_MULTI_SZ;
-}
-
 } // namespace
-
-bool IsEmptyExtensionKey(const std::string& name)
-{
-    if (name.empty() || name.front() != '.')
-        return false;
-    const UniqueHKey key = OpenKey(HKEY_CLASSES_ROOT, name, KEY_READ);
-    DWORD subKeys = 0;
-    if (!key || ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        subKeys != 0)
-        return false;
-    for (DWORD index = 0;; ++index) {
-        StoredValue value;
-        const LONG answer = EnumStoredValue(key.get(), index, value);
-        if (answer == ERROR_NO_MORE_ITEMS)
-            return true;
-        if (answer != ERROR_SUCCESS || HoldsText(value))
-            return false;
-    }
-}
 
 std::vector<ResultRow> FindEmptyExtensionRows()
 {
@@ -118,18 +66,6 @@ bool IsSkippedByScan(const std::string& rootName, const std::string& keyPath) no
     } catch (...) {
         return false; // out of memory: walked and judged value by value
     }
-}
-
-bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,
-                        const std::string& valueText, PathLookup& lookup, std::string* missing)
-{
-    const Reading reading = ReadingOf(rootName, keyPath, valueName);
-    if (NeverListed(reading))
-        return false;
-    const ValueScope scope = ScopeOf(rootName, keyPath);
-    // Asked of the registry, so only of what would be listed.
-    return ValueNamesMissingFile(reading, valueName, valueText, scope, lookup, missing) &&
-           !IsInstallerAdvertisement(rootName, keyPath);
 }
 
 std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,

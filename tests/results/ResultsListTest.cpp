@@ -3,7 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Settings.h"
-#include "scan/EntryKinds.h"
+#include "entries/EntryKinds.h"
 #include "results/frmTip.h"
 #include "support/MainWindowFixture.h"
 #include "win/MessagePump.h"

@@ -1,0 +1,29 @@
+#pragma once
+// A leftover asked again right before it goes: later deletions take the evidence away,
+// so what the removal takes with it is read once, before anything goes.
+
+#include "entries/ResultRow.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zarnex {
+
+// What a removal takes with it, read once before anything goes: later deletions take
+// the evidence away, and reading it per row would cost the square of the rows.
+struct RemovalContext {
+    std::set<std::string> goneFolders;                        // program folders shown gone
+    std::set<std::string> goingKeys;                          // "root\path" of key rows, lower case
+    std::set<std::string> goingNames;                         // classes and ProgIDs going, lower case
+    std::map<std::string, std::set<std::string>> removedTypes; // by root: file types going, lower case
+};
+[[nodiscard]] RemovalContext ContextOf(const std::vector<ResultRow>& removing);
+
+// True when the row (a leftover key, or an extension's value that names a file type
+// going whole) still is what it was listed as. `removing`: the rows removed with it.
+[[nodiscard]] bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing);
+[[nodiscard]] bool IsStillLeftover(const ResultRow& row, const RemovalContext& context);
+
+} // namespace zarnex

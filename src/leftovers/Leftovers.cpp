@@ -1,0 +1,287 @@
+#include "leftovers/Leftovers.h"
+
+#include "entries/EntryKinds.h"
+#include "leftovers/ExtensionLeftovers.h"
+#include "leftovers/LeftoverCheck.h"
+#include "leftovers/LeftoverShapes.h"
+#include "leftovers/ProgramFolders.h"
+#include "leftovers/References.h"
+#include "readings/KnownKeys.h"
+#include "registry/EntrySnapshot.h"
+#include "registry/RootKeys.h"
+#include "win/Text.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <variant>
+
+namespace zarnex {
+
+namespace {
+
+// The leftover key a broken value would make one of, by its place.
+std::optional<std::pair<Place, Pattern>> CandidateOf(const ResultRow& row)
+{
+    if (row.Kind != RowKind::Value)
+        return std::nullopt;
+    const std::string& root = row.RootName;
+    const std::string_view path = row.KeyPath;
+    const std::string_view last = LastComponent(path);
+    const auto candidate = [&](std::string_view at, Pattern pattern) -> std::optional<std::pair<Place, Pattern>> {
+        if (PatternOf(root, at) != pattern)
+            return std::nullopt;
+        return std::pair{Place{root, std::string(at)}, pattern};
+    };
+    if (EqualIgnoringAsciiCase(row.ValueName, "UninstallString"))
+        return candidate(path, Pattern::Uninstall);
+    if (!row.ValueName.empty())
+        return std::nullopt;
+    if (EqualIgnoringAsciiCase(last, "command"))
+        return candidate(Parent(path), Pattern::Verb);
+    if (EqualIgnoringAsciiCase(last, "InprocServer32") || EqualIgnoringAsciiCase(last, "LocalServer32"))
+        return candidate(Parent(path), Pattern::ComClass);
+    if (EqualIgnoringAsciiCase(last, "win32") || EqualIgnoringAsciiCase(last, "win64"))
+        return candidate(Parent(Parent(path)), Pattern::TypeLibVersion);
+    if (const std::optional<Pattern> own = PatternOf(root, path); own == Pattern::Icon || own == Pattern::AppPath)
+        return candidate(path, *own);
+    return std::nullopt;
+}
+
+ResultRow KeyRow(const Place& place, bool ticked)
+{
+    return ResultRow{RowKind::Key, RootKeyFromName(place.rootName).value_or(nullptr),
+                     place.rootName, place.path, {}, {}, ticked, KindOfValue(place.rootName, place.path)};
+}
+
+// Verbs run only by classes that go: the program's handlers are gone with them.
+std::set<Place> VerbsOfGoneHandlers(const std::set<Place>& leftovers, const std::set<std::string>& going,
+                                    PathLookup& lookup)
+{
+    std::set<Place> verbs;
+    std::set<Place> classesRoots;
+    for (const Place& place : leftovers)
+        if (PatternOf(place.rootName, place.path) == Pattern::ComClass)
+            classesRoots.insert(Place{place.rootName, ClassesRootOf(place)});
+    for (const Place& classes : classesRoots)
+        for (const std::string_view host : kVerbHosts) {
+            const std::string shell = classes.path + "\\" + std::string(host) + "\\shell";
+            const std::optional<EntrySnapshot> tree = Read(Place{classes.rootName, shell});
+            if (!tree)
+                continue;
+            for (const EntrySnapshot& verb : tree->SubKeys) {
+                bool namesGoing = false;
+                for (const ReferenceFound& reference : ReferencesIn("verb", verb))
+                    namesGoing = namesGoing || going.count(LowerAscii(reference.name)) > 0;
+                if (namesGoing && LeftoverCheck(classes.rootName, lookup, going).Is(Pattern::Verb, verb))
+                    verbs.insert(Place{classes.rootName, PathOf(verb, classes.rootName)});
+            }
+        }
+    return verbs;
+}
+
+// The registrations of default programs (RegisteredApplications' values, each naming a
+// Capabilities key) whose every association names a type that is gone or goes.
+std::vector<std::pair<Place, ResultRow>> RegistrationsOfGoneTypes(const std::set<std::string>& going, PathLookup& lookup)
+{
+    std::vector<std::pair<Place, ResultRow>> found;
+    for (const char* rootName : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
+        const Place registered{rootName, "Software\\RegisteredApplications"};
+        const std::optional<EntrySnapshot> list = Read(registered);
+        if (!list)
+            continue;
+        for (const StoredValue& value : list->Values) {
+            if (!IsString(value))
+                continue;
+            const Place capabilities{rootName, TextOf(value)};
+            if (PatternOf(rootName, capabilities.path) != Pattern::Capabilities)
+                continue;
+            const std::optional<EntrySnapshot> tree = Read(capabilities);
+            if (!tree || !LeftoverCheck(rootName, lookup, going).Is(Pattern::Capabilities, *tree))
+                continue;
+            found.emplace_back(capabilities,
+                               ResultRow{RowKind::Value, RootKeyFromName(rootName).value_or(nullptr), rootName,
+                                         registered.path, Narrow(value.Name), TextOf(value), false,
+                                         EntryKind::OtherValue});
+        }
+    }
+    return found;
+}
+
+// The keys the broken values point at that are leftovers.
+std::set<Place> LeftoversOfRows(const std::vector<ResultRow>& rows, PathLookup& lookup)
+{
+    std::map<Place, Pattern> candidates;
+    for (const ResultRow& row : rows)
+        if (const auto candidate = CandidateOf(row))
+            candidates.emplace(candidate->first, candidate->second);
+    std::set<Place> leftovers;
+    for (const auto& [place, pattern] : candidates)
+        if (const std::optional<EntrySnapshot> tree = Read(place))
+            if (LeftoverCheck(place.rootName, lookup).Is(pattern, *tree))
+                leftovers.insert(place);
+    return leftovers;
+}
+
+// What holds them may go whole too: a shell key without verbs, a file type without
+// anything that works, a type library without versions.
+void AddHolders(std::set<Place>& leftovers, PathLookup& lookup)
+{
+    std::set<Place> holders;
+    for (const Place& place : leftovers) {
+        if (IsOnWindowsHost(place))
+            continue; // only the program's verb goes from the shell's own hosts
+        const Place parent{place.rootName, std::string(Parent(place.path))};
+        const std::optional<Pattern> pattern = PatternOf(parent.rootName, parent.path);
+        if (pattern == Pattern::Shell || pattern == Pattern::TypeLib)
+            holders.insert(parent);
+        if (const std::optional<Place> fileType = FileTypeOf(place))
+            holders.insert(*fileType);
+    }
+    for (const Place& place : holders) {
+        const std::optional<Pattern> pattern = PatternOf(place.rootName, place.path);
+        if (!pattern || leftovers.count(place))
+            continue;
+        if (const std::optional<EntrySnapshot> tree = Read(place))
+            if (LeftoverCheck(place.rootName, lookup).Is(*pattern, *tree))
+                leftovers.insert(place);
+    }
+}
+
+// The leftovers no broken value of their own points at, added to `leftovers`: verbs
+// that only classes going with them ran, and default-programs registrations whose
+// every association went. Their rows, with each registration's name in
+// RegisteredApplications beside its Capabilities key.
+std::vector<ResultRow> AddLeftoversWithoutRows(std::set<Place>& leftovers, PathLookup& lookup)
+{
+    std::vector<ResultRow> rows;
+    for (const Place& verb : VerbsOfGoneHandlers(leftovers, GoingNames(leftovers), lookup))
+        if (leftovers.insert(verb).second)
+            rows.push_back(KeyRow(verb, false));
+    for (const auto& [capabilities, registration] : RegistrationsOfGoneTypes(GoingNames(leftovers), lookup))
+        if (leftovers.insert(capabilities).second) {
+            rows.push_back(KeyRow(capabilities, false));
+            rows.push_back(registration);
+        }
+    return rows;
+}
+
+// A key within another leftover goes with it.
+void DropNested(std::set<Place>& leftovers)
+{
+    for (auto inner = leftovers.begin(); inner != leftovers.end();) {
+        const bool held = std::any_of(leftovers.begin(), leftovers.end(), [&](const Place& outer) {
+            return &outer != &*inner && IsWithin(*inner, outer);
+        });
+        inner = held ? leftovers.erase(inner) : std::next(inner);
+    }
+}
+
+// The rows of the extensions that name a file type going whole, by the type's classes:
+// the extension whole when nothing else is left in it, else the values that name it.
+std::map<Place, std::vector<ResultRow>> ExtensionRowsFor(const std::set<Place>& leftovers)
+{
+    std::map<Place, std::set<std::string>> removedTypes; // classes root -> names
+    for (const Place& place : leftovers)
+        if (PatternOf(place.rootName, place.path) == Pattern::FileType)
+            removedTypes[Place{place.rootName, ClassesRootOf(place)}].insert(LowerAscii(ReferenceName(place)));
+    std::map<Place, std::vector<ResultRow>> extensionRows;
+    for (const auto& [classes, names] : removedTypes)
+        for (auto& [place, leftover] : ExtensionsNaming(classes.rootName, classes.path, names)) {
+            std::vector<ResultRow>& out = extensionRows[classes];
+            if (leftover.nothingElse)
+                out.push_back(KeyRow(place, false));
+            else
+                out.insert(out.end(), leftover.values.begin(), leftover.values.end());
+        }
+    return extensionRows;
+}
+
+// The rows, each broken value in a leftover key replaced by that key's one row (ticked
+// as the first of them was), the extensions after the first file type of their classes,
+// and the leftovers without rows of their own after the rest. Planned whole first: what
+// may fail to be made fails before a row has moved.
+std::vector<ResultRow> FoldedRows(std::vector<ResultRow>& rows, const std::set<Place>& leftovers,
+                                  const std::map<Place, std::vector<ResultRow>>& extensionRows,
+                                  const std::vector<ResultRow>& withoutRows)
+{
+    std::vector<std::variant<size_t, ResultRow>> plan;
+    std::set<Place> shown;
+    std::set<Place> extensionsShown;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ResultRow& row = rows[i];
+        const Place own{row.RootName, row.KeyPath};
+        const auto holder = std::find_if(leftovers.begin(), leftovers.end(),
+                                         [&](const Place& key) { return row.Kind == RowKind::Value && IsWithin(own, key); });
+        if (holder == leftovers.end()) {
+            plan.emplace_back(i);
+            continue;
+        }
+        if (!shown.insert(*holder).second)
+            continue;
+        plan.emplace_back(KeyRow(*holder, row.Ticked));
+        const Place classes{holder->rootName, ClassesRootOf(*holder)};
+        if (const auto extensions = extensionRows.find(classes);
+            extensions != extensionRows.end() && extensionsShown.insert(classes).second)
+            for (const ResultRow& extension : extensions->second)
+                plan.emplace_back(extension);
+    }
+    for (const ResultRow& extra : withoutRows) {
+        const Place place{extra.RootName, extra.KeyPath};
+        if (extra.Kind == RowKind::Value)
+            plan.emplace_back(extra); // a registration's name beside its Capabilities key
+        else if (leftovers.count(place) && shown.insert(place).second)
+            plan.emplace_back(extra);
+    }
+    std::vector<ResultRow> folded;
+    folded.reserve(plan.size());
+    for (auto& step : plan)
+        folded.push_back(step.index() == 0 ? std::move(rows[std::get<0>(step)]) : std::move(std::get<1>(step)));
+    return folded;
+}
+
+} // namespace
+
+void FoldLeftovers(std::vector<ResultRow>& rows)
+{
+    PathLookup lookup;
+    std::set<Place> leftovers = LeftoversOfRows(rows, lookup);
+    AddHolders(leftovers, lookup);
+    const std::vector<ResultRow> withoutRows = AddLeftoversWithoutRows(leftovers, lookup);
+    DropNested(leftovers);
+    const std::map<Place, std::vector<ResultRow>> extensionRows = ExtensionRowsFor(leftovers);
+    if (!leftovers.empty())
+        rows = FoldedRows(rows, leftovers, extensionRows, withoutRows);
+}
+
+std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row)
+{
+    const std::optional<Pattern> pattern = PatternOf(row.RootName, row.KeyPath);
+    const std::optional<EntrySnapshot> tree = Read(Place{row.RootName, row.KeyPath});
+    if (!tree)
+        return std::nullopt;
+    if (!pattern) {
+        // A key that names nothing but a program's folder that is gone.
+        for (const StoredValue& value : tree->Values)
+            if (IsString(value))
+                if (std::optional<std::string> folder = MissingFolderIn(row.RootName, row.KeyPath, TextOf(value)))
+                    return LeftoverEvidence{false, std::move(*folder)};
+        return std::nullopt;
+    }
+    if (*pattern == Pattern::Extension) {
+        const StoredValue* byDefault = ValueOf(*tree, "");
+        if (byDefault == nullptr)
+            return std::nullopt;
+        return LeftoverEvidence{true, TextOf(*byDefault)};
+    }
+    PathLookup lookup;
+    if (std::optional<std::string> missing = LeftoverCheck(row.RootName, lookup).MissingFileIn(*tree))
+        return LeftoverEvidence{false, std::move(*missing)};
+    // A verb only classes that are gone ran.
+    if (*pattern == Pattern::Verb)
+        for (const ReferenceFound& reference : ReferencesIn("verb", *tree))
+            return LeftoverEvidence{false, reference.name, true};
+    return std::nullopt;
+}
+
+} // namespace zarnex

@@ -1,0 +1,198 @@
+#include "readings/HostPrograms.h"
+
+#include "readings/FileReference.h"
+#include "win/Text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zarnex {
+
+namespace {
+
+enum class Takes {
+    FirstPlain,      // the first argument that is no switch
+    AfterSwitch,     // the argument after one of `switches`
+    Library,         // "library,Entry arguments": the library, or a file after the entry point
+    CommandLine,     // the rest after one of `switches` is a command line of its own
+    StartedProgram,  // start: a quoted title, switches (/d takes a folder), then the program
+};
+
+struct HostProgram {
+    std::string_view name;      // its file name without ".exe"
+    Takes takes;
+    // For FirstPlain: characters that start a switch. For AfterSwitch and CommandLine:
+    // the switches, separated by spaces, lower case.
+    std::string_view switches;
+    bool windowsOwn;            // shipped with every Windows
+    std::string_view folder;    // where it lies below the Windows folder, when it does
+};
+
+// A newcomer adds a line.
+constexpr std::array<HostProgram, 19> kHostPrograms = {{
+    {"rundll32", Takes::Library, "", true, "System32"},
+    {"regsvr32", Takes::FirstPlain, "/-", true, "System32"},
+    {"cmd", Takes::CommandLine, "/c /k /r", true, "System32"},
+    {"start", Takes::StartedProgram, "", true, ""},
+    {"wscript", Takes::FirstPlain, "/", true, "System32"},
+    {"cscript", Takes::FirstPlain, "/", true, "System32"},
+    {"mshta", Takes::FirstPlain, "/-", true, "System32"},
+    {"powershell", Takes::AfterSwitch, "-file -f /file", true, "System32\\WindowsPowerShell\\v1.0"},
+    {"pwsh", Takes::AfterSwitch, "-file -f /file", true, ""},
+    {"hh", Takes::FirstPlain, "-", true, ""},
+    {"winhlp32", Takes::FirstPlain, "-/", true, ""},
+    {"mmc", Takes::FirstPlain, "/-", true, "System32"},
+    {"control", Takes::FirstPlain, "/", true, "System32"},
+    {"regedit", Takes::FirstPlain, "/-", true, ""},
+    {"msiexec", Takes::AfterSwitch, "/i /package /a /j /p /update /x /uninstall /f", true, "System32"},
+    {"javaw", Takes::AfterSwitch, "-jar", false, ""},
+    {"java", Takes::AfterSwitch, "-jar", false, ""},
+    {"dotnet", Takes::FirstPlain, "-", false, ""},
+    {"wsl", Takes::FirstPlain, "-", true, "System32"},
+}};
+
+bool SwitchNamed(std::string_view argument, std::string_view switches) noexcept
+{
+    size_t at = 0;
+    while (at < switches.size()) {
+        const size_t end = std::min(switches.find(' ', at), switches.size());
+        if (EqualIgnoringAsciiCase(argument, switches.substr(at, end - at)))
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+const HostProgram* FindHost(std::string_view host) noexcept
+{
+    std::string_view name = host.substr(host.find_last_of("\\/") + 1);
+    if (name.size() > 4 && EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".exe"))
+        name.remove_suffix(4);
+    for (const HostProgram& known : kHostPrograms)
+        if (EqualIgnoringAsciiCase(name, known.name))
+            return &known;
+    return nullptr;
+}
+
+// The rest of the text from *at on, blanks before it skipped.
+std::string_view Rest(std::string_view text, size_t at) noexcept
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    return text.substr(std::min(at, text.size()));
+}
+
+} // namespace
+
+std::string_view NextArgument(std::string_view text, size_t* at) noexcept
+{
+    while (*at < text.size() && (text[*at] == ' ' || text[*at] == '\t'))
+        ++*at;
+    if (*at >= text.size())
+        return {};
+    if (text[*at] == '"') {
+        const size_t close = text.find('"', *at + 1);
+        const size_t end = close == std::string_view::npos ? text.size() : close;
+        const std::string_view argument = text.substr(*at + 1, end - *at - 1);
+        *at = end == text.size() ? end : end + 1;
+        return argument;
+    }
+    size_t end = *at;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t')
+        ++end;
+    const std::string_view argument = text.substr(*at, end - *at);
+    *at = end;
+    return argument;
+}
+
+std::optional<HostedFile> ReadHostedFile(std::string_view commandLine)
+{
+    size_t at = 0;
+    const std::string_view host = NextArgument(commandLine, &at);
+    const HostProgram* program = FindHost(host);
+    if (program == nullptr)
+        return std::nullopt;
+    HostedFile hosted{host, {}, {}, {}, program->windowsOwn, program->folder, {}};
+
+    switch (program->takes) {
+    case Takes::FirstPlain:
+        for (std::string_view argument = NextArgument(commandLine, &at); !argument.empty();
+             argument = NextArgument(commandLine, &at))
+            if (program->switches.find(argument.front()) == std::string_view::npos) {
+                hosted.File = argument;
+                break;
+            }
+        break;
+    case Takes::AfterSwitch:
+        for (std::string_view argument = NextArgument(commandLine, &at); !argument.empty();
+             argument = NextArgument(commandLine, &at))
+            if (SwitchNamed(argument, program->switches)) {
+                hosted.File = NextArgument(commandLine, &at);
+                break;
+            }
+        break;
+    case Takes::CommandLine:
+        for (std::string_view argument = NextArgument(commandLine, &at); !argument.empty();
+             argument = NextArgument(commandLine, &at)) {
+            if (SwitchNamed(argument, program->switches)) {
+                hosted.CommandLine = Rest(commandLine, at);
+                break;
+            }
+            if (argument.front() != '/') // cmd's other switches (/s /q /d /e:on) come first
+                break;
+        }
+        // cmd /c ""C:\App\a b.exe" "x"": more than two quotes, and the outer two go.
+        if (const std::string_view rest = hosted.CommandLine;
+            rest.size() >= 2 && rest.front() == '"' && rest.back() == '"' &&
+            std::count(rest.begin(), rest.end(), '"') > 2)
+            hosted.CommandLine = rest.substr(1, rest.size() - 2);
+        break;
+    case Takes::StartedProgram: {
+        // start ["title"] [/d folder] [/min /b /wait ...] program [arguments]
+        size_t next = at;
+        while (next < commandLine.size() && (commandLine[next] == ' ' || commandLine[next] == '\t'))
+            ++next;
+        if (next < commandLine.size() && commandLine[next] == '"') {
+            const size_t afterTitle = next;
+            size_t probe = afterTitle;
+            static_cast<void>(NextArgument(commandLine, &probe));
+            // A quoted first argument is the title when something follows it.
+            if (!Rest(commandLine, probe).empty())
+                at = probe;
+        }
+        for (;;) {
+            size_t probe = at;
+            const std::string_view argument = NextArgument(commandLine, &probe);
+            if (argument.empty() || argument.front() != '/')
+                break;
+            at = probe;
+            if (EqualIgnoringAsciiCase(argument, "/d"))
+                static_cast<void>(NextArgument(commandLine, &at));
+        }
+        hosted.CommandLine = Rest(commandLine, at);
+        break;
+    }
+    case Takes::Library: {
+        // rundll32 "library",Entry arguments   or   rundll32 library,Entry arguments
+        const std::string_view first = NextArgument(commandLine, &at);
+        hosted.File = first.substr(0, first.find(','));
+        hosted.DefaultExtension = ".dll";
+        // The entry point may stand apart: rundll32 "C:\x.dll",Entry
+        if (first.find(',') == std::string_view::npos && at < commandLine.size() && commandLine[at] == ',')
+            static_cast<void>(NextArgument(commandLine, &at));
+        // A file handed to the library after its entry point decides instead.
+        for (std::string_view argument = NextArgument(commandLine, &at); !argument.empty();
+             argument = NextArgument(commandLine, &at)) {
+            const std::string_view file = argument.substr(0, argument.find(','));
+            if (IsDrivePath(file) && file.find_first_of("*?") == std::string_view::npos) {
+                hosted.HandedFile = file;
+                break;
+            }
+        }
+        break;
+    }
+    }
+    return hosted;
+}
+
+} // namespace zarnex

@@ -1,0 +1,283 @@
+#include "removal/EntryRemoval.h"
+
+#include "backup/RegFile.h"
+#include "backup/RegistryBackup.h"
+#include "leftovers/LeftoverRecheck.h"
+#include "leftovers/ProgramFolders.h"
+#include "readings/EmptyExtensionKey.h"
+#include "readings/ValueReadings.h"
+#include "registry/cRegSearch.h"
+#include "registry/RegKey.h"
+#include "win/Text.h"
+#include "win/UniqueHandle.h"
+
+namespace zarnex {
+
+namespace {
+
+// The value's text as the scan saw it.
+std::optional<std::string> ScannedText(const ResultRow& row)
+{
+    const UniqueHKey key = OpenKey(row.Root, row.KeyPath, KEY_QUERY_VALUE);
+    if (!key)
+        return std::nullopt;
+    StoredValue value;
+    if (ReadStoredValue(key.get(), Widen(row.ValueName), value) != ERROR_SUCCESS)
+        return std::nullopt;
+    value.Bytes.push_back(0); // a value without data reads as zeros
+    value.Bytes.push_back(0);
+    return cRegSearch::ValueText(value.Type, value.Bytes.data(), std::max<size_t>(value.Bytes.size() - 2, 1), true);
+}
+
+std::optional<EntrySnapshot> Snapshot(const ResultRow& row)
+{
+    return row.Kind == RowKind::Key ? SnapshotKey(row.Root, row.RootName, row.KeyPath)
+                                    : SnapshotValue(row.Root, row.RootName, row.KeyPath, row.ValueName);
+}
+
+// Whether the row's entry is still there at all.
+bool EntryExists(const ResultRow& row)
+{
+    const UniqueHKey key = OpenKey(row.Root, row.KeyPath, KEY_QUERY_VALUE);
+    if (!key || row.Kind == RowKind::Key)
+        return static_cast<bool>(key);
+    const std::wstring name = Widen(row.ValueName);
+    return ::RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND;
+}
+
+// Whether the value of the row, with the text the scan saw, is still invalid: its file
+// is still missing (looked for anew: it may have appeared since), or it still goes with
+// what the removal takes.
+bool IsStillInvalid(const ResultRow& row, const RemovalContext& context)
+{
+    PathLookup fresh;
+    return IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, row.ValueText, fresh) ||
+           IsStillLeftover(row, context);
+}
+
+// Why the row's entry may not be removed as listed; nothing when it may: it is still
+// there, still what the scan saw and still invalid. `context`: what the removal takes with
+// it (an extension that names a file type going with them loses that name).
+std::optional<RemovalOutcome> Recheck(const ResultRow& row, const RemovalContext& context)
+{
+    if (row.Root == nullptr)
+        return RemovalOutcome::Changed;
+    if (!EntryExists(row))
+        return RemovalOutcome::Gone;
+    if (row.Kind == RowKind::Key) {
+        const bool still = row.Root == HKEY_CLASSES_ROOT ? IsEmptyExtensionKey(row.KeyPath)
+                                                         : IsStillLeftover(row, context);
+        return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
+    }
+    const std::optional<std::string> text = ScannedText(row);
+    if (!text || *text != row.ValueText || !IsStillInvalid(row, context))
+        return RemovalOutcome::Changed;
+    return std::nullopt;
+}
+
+RemovalResult FromError(LONG error)
+{
+    switch (error) {
+    case ERROR_SUCCESS:
+        return {RemovalOutcome::Removed, error};
+    case ERROR_FILE_NOT_FOUND:
+        return {RemovalOutcome::Gone, error};
+    case ERROR_ACCESS_DENIED:
+        return {RemovalOutcome::Denied, error};
+    default:
+        return {RemovalOutcome::Failed, error};
+    }
+}
+
+// A key that goes whole is first set aside: renamed, below the same parent, to a name
+// of this removal's own, so that no other program opening it by its name reaches it
+// any longer; then compared whole with the undo file's copy and deleted, or put back
+// under its own name when it differs. Nothing when the key cannot be set aside (the
+// platform cannot rename keys, or the name is taken): then it is compared and deleted
+// in place.
+std::optional<RemovalResult> DeleteKeySetAside(const ResultRow& row, const EntrySnapshot& saved)
+{
+    const std::optional<ParentAndName> place = OpenParentOf(row.Root, row.KeyPath, KEY_READ | KEY_WRITE);
+    if (!place)
+        return std::nullopt;
+    const HKEY parent = place->parent;
+    const std::wstring& name = place->name;
+    // The new name sorts before the old one (a space before any other character), and
+    // the key never moves forward again: Wine 8's server loses a key's next sibling
+    // when the key is renamed to a name that sorts between its own and that sibling's.
+    const std::wstring aside = L" zarnex-removing-" + std::to_wstring(::GetCurrentProcessId());
+    if (name.front() <= L' ' || ::RegRenameKey(parent, name.c_str(), aside.c_str()) != ERROR_SUCCESS)
+        return std::nullopt;
+
+    std::optional<EntrySnapshot> now;
+    {
+        const UniqueHKey key = OpenKeyPath(parent, aside, KEY_READ, REG_OPTION_OPEN_LINK);
+        if (key)
+            now = SnapshotOpenKey(key.get(), saved.Key);
+    }
+    if (!now) // changed into something that cannot be read whole: left where it is, named
+        return RemovalResult{RemovalOutcome::Failed, ERROR_CANTREAD};
+    LONG answer = ERROR_SUCCESS;
+    if (*now == saved) {
+        answer = ::RegDeleteTreeW(parent, aside.c_str());
+        if (answer == ERROR_SUCCESS)
+            return RemovalResult{RemovalOutcome::Removed, answer};
+    }
+    // Kept: written anew under its own name from what was read of it, which holds
+    // everything in it, and the set-aside copy deleted.
+    const LONG written = WriteTree(parent, name, *now);
+    if (written == ERROR_SUCCESS)
+        ::RegDeleteTreeW(parent, aside.c_str());
+    if (answer != ERROR_SUCCESS)
+        return FromError(answer);
+    return written == ERROR_SUCCESS ? RemovalResult{RemovalOutcome::Changed, written} : FromError(written);
+}
+
+// Deletes the row's value when it is still invalid and still exactly the undo file's
+// copy (the bytes the scan's text was read from). It is read and deleted through one
+// handle with nothing between but the comparison: the registry has no "delete if
+// unchanged", and this is as near as it comes. A file that appears between the last
+// look and the deletion makes the value valid again: it is looked for once more after
+// the deletion, and the value put back as it was.
+RemovalResult DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& saved, const RemovalContext& context)
+{
+    if (!IsStillInvalid(row, context))
+        return {RemovalOutcome::Changed, ERROR_SUCCESS};
+    LONG answer = ERROR_SUCCESS;
+    const UniqueHKey key = OpenKeyPath(row.Root, Widen(row.KeyPath), KEY_QUERY_VALUE | KEY_SET_VALUE, 0, &answer);
+    if (!key)
+        return FromError(answer);
+    StoredValue now;
+    answer = ReadStoredValue(key.get(), saved.Name, now);
+    if (answer == ERROR_FILE_NOT_FOUND)
+        return {RemovalOutcome::Gone, answer};
+    if (answer != ERROR_SUCCESS || now != saved)
+        return {RemovalOutcome::Changed, answer};
+    answer = ::RegDeleteValueW(key.get(), saved.Name.c_str());
+    if (answer != ERROR_SUCCESS)
+        return FromError(answer);
+    if (!IsStillInvalid(row, context)) {
+        // Put back unless another program has written it meanwhile; told as it ends.
+        StoredValue meanwhile;
+        if (ReadStoredValue(key.get(), saved.Name, meanwhile) != ERROR_FILE_NOT_FOUND ||
+            WriteStoredValue(key.get(), saved) == ERROR_SUCCESS)
+            return {RemovalOutcome::Changed, ERROR_SUCCESS};
+    }
+    return {RemovalOutcome::Removed, ERROR_SUCCESS};
+}
+
+struct ReasonOf {
+    RemovalOutcome outcome;
+    RemovalReason reason;
+};
+constexpr ReasonOf kReasons[] = {
+    {RemovalOutcome::Gone, {"56", "no longer there"}},
+    {RemovalOutcome::Changed, {"54", "changed since the scan, or valid again"}},
+    {RemovalOutcome::NotSaved, {"55", "could not be saved to the undo file"}},
+    {RemovalOutcome::Denied, {"53", "access denied"}},
+    {RemovalOutcome::Failed, {"", ""}},
+};
+
+} // namespace
+
+std::optional<RemovalReason> ReasonNotRemoved(RemovalOutcome outcome) noexcept
+{
+    for (const ReasonOf& known : kReasons)
+        if (known.outcome == outcome)
+            return known.reason;
+    return std::nullopt;
+}
+
+EntryRemoval::EntryRemoval(std::vector<ResultRow> rows)
+    : rows_(std::move(rows)), saved_(rows_.size()), unsaved_(rows_.size(), RemovalOutcome::NotSaved)
+{
+}
+
+std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const SYSTEMTIME& now)
+{
+    // What the removal takes with it is read once, before anything goes.
+    context_ = ContextOf(rows_);
+    std::vector<const EntrySnapshot*> entries; // held once, in saved_
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], context_)) {
+            unsaved_[i] = *why;
+            continue;
+        }
+        saved_[i] = Snapshot(rows_[i]);
+        if (saved_[i] && !ImportsExactly(*saved_[i]))
+            saved_[i].reset(); // nothing is removed that could not be given back as it was
+        if (saved_[i])
+            entries.push_back(&*saved_[i]);
+        else
+            unsaved_[i] = EntryExists(rows_[i]) ? RemovalOutcome::NotSaved : RemovalOutcome::Gone;
+    }
+    if (entries.empty())
+        return {};
+
+    ::CreateDirectoryW(Widen(backupsFolder).c_str(), nullptr);
+    const std::string folder = backupsFolder + "\\";
+    const std::string path = folder + FreeFileName(BackupFileName(now, "Removed"), {folder});
+    // Written under a name of its own first: only a file proven whole ever bears an
+    // undo file's name, whenever the program is stopped.
+    const std::string part = path + ".part";
+    // Written and read back a piece at a time: a value of any size is held once, as
+    // its bytes, never as its text whole.
+    std::string error = WriteRegFile(part, entries);
+    if (error.empty()) {
+        // What is on the disk is what the registry editor will import: read it back as
+        // the editor would and hold it against every entry about to go.
+        if (!RegFileHolds(part, entries))
+            error = "The undo file did not read back as the entries it was to hold.";
+        else if (!::MoveFileExW(Widen(part).c_str(), Widen(path).c_str(), MOVEFILE_WRITE_THROUGH))
+            error = SystemErrorText(::GetLastError());
+        if (!error.empty())
+            ::DeleteFileW(Widen(part).c_str());
+    }
+    if (!error.empty()) {
+        saved_.assign(rows_.size(), std::nullopt);
+        unsaved_.assign(rows_.size(), RemovalOutcome::NotSaved);
+        return path + "\n" + error;
+    }
+    undoFile_ = path;
+    return {};
+}
+
+RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
+{
+    if (i >= rows_.size())
+        return {};
+    if (!saved_[i])
+        return {unsaved_[i], ERROR_SUCCESS};
+    const ResultRow& row = rows_[i];
+    // Within a key this removal took whole: it went with it, and the undo file holds it.
+    for (const ResultRow* removed : removedKeys_)
+        if (removed->Root == row.Root && row.KeyPath.size() > removed->KeyPath.size() &&
+            row.KeyPath[removed->KeyPath.size()] == '\\' &&
+            EqualIgnoringAsciiCase(std::string_view(row.KeyPath).substr(0, removed->KeyPath.size()), removed->KeyPath) &&
+            !EntryExists(row))
+            return {RemovalOutcome::Removed, ERROR_SUCCESS};
+    // Looked at again right before it goes, not in a pass before all of them: another
+    // program may have made it valid (its file is back) or changed it meanwhile. A value
+    // is held against the undo file's bytes as it goes, which says all the text would.
+    const EntrySnapshot& saved = *saved_[i];
+    if (row.Kind == RowKind::Value)
+        return saved.Values.size() == 1 ? DeleteValueIfUnchanged(row, saved.Values.front(), context_)
+                                        : RemovalResult{RemovalOutcome::Changed, ERROR_SUCCESS};
+    if (const std::optional<RemovalOutcome> why = Recheck(row, context_))
+        return {*why, ERROR_SUCCESS};
+    // Compared in place first: a key changed since the undo file was written is never
+    // moved at all.
+    const std::optional<EntrySnapshot> now = Snapshot(row);
+    if (!now)
+        return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
+    if (*now != saved)
+        return {RemovalOutcome::Changed, ERROR_SUCCESS};
+    std::optional<RemovalResult> result = DeleteKeySetAside(row, saved);
+    if (!result)
+        result = FromError(registry.DeleteKey(row.Root, row.KeyPath));
+    if (result->Outcome == RemovalOutcome::Removed)
+        removedKeys_.push_back(&row);
+    return *result;
+}
+
+} // namespace zarnex

@@ -1,0 +1,96 @@
+#include "scan/Scan.h"
+
+#include "leftovers/Leftovers.h"
+#include "leftovers/ProgramFolders.h"
+#include "scan/IgnoredEntries.h"
+#include "scan/InvalidEntries.h"
+
+#include <exception>
+#include <new>
+
+namespace zarnex {
+
+Scan::Scan(ScanEvents& face, const IgnoredEntries& ignored, std::function<void()> yield)
+    : face_(face), ignored_(ignored), search_(std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), std::move(yield)))
+{
+}
+
+Scan::~Scan() = default;
+
+void Scan::Run()
+{
+    summary_ = ScanSummary{};
+    paths_ = PathLookup(); // each scan looks at the file system afresh
+    folderRows_.clear();
+
+    for (ResultRow& row : FindEmptyExtensionRows())
+        Add(std::move(row));
+    SetUpScanSearch(*search_);
+    search_->DoSearch();
+    summary_.NotRead = search_->EntriesNotRead();
+
+    std::vector<ResultRow> rows = face_.TakeRowsFound();
+    summary_.FoldError = Fold(rows);
+    folderRows_.clear();
+    face_.ScanFinished(std::move(rows), summary_);
+}
+
+void Scan::Stop() noexcept
+{
+    search_->StopSearch();
+}
+
+std::string Scan::Fold(std::vector<ResultRow>& rows)
+{
+    try {
+        // What a deleted program left is listed by its keys, whole, with the values that
+        // name its folder.
+        std::vector<ResultRow> folders;
+        for (ResultRow& folder : folderRows_)
+            if (!ignored_.Contains(folder))
+                folders.push_back(std::move(folder));
+        FoldLeftovers(rows);
+        AddGoneProgramFolders(rows, folders);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return "not enough memory";
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+void Scan::Add(ResultRow row)
+{
+    if (ignored_.Contains(row)) {
+        ++summary_.Ignored;
+        return;
+    }
+    face_.RowFound(std::move(row));
+}
+
+void Scan::SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
+                       const std::string& sValue, long lFound)
+{
+    if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
+        Add(std::move(*row));
+    // A value naming a folder that is not there is listed only if a program lived there.
+    else if (std::optional<ResultRow> folder = MissingFolderRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
+        folderRows_.push_back(std::move(*folder));
+}
+
+void Scan::SearchFinished(long lReason)
+{
+    summary_.Reason = lReason;
+}
+
+void Scan::SearchKeyChanged(const std::string& sFullKeyName)
+{
+    face_.KeyReached(sFullKeyName);
+}
+
+bool Scan::SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)
+{
+    return IsSkippedByScan(sRootKey, sKey);
+}
+
+} // namespace zarnex
