@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "registry/cRegSearch.h"
 #include "removal/EntryRemoval.h"
+#include "removal/InterruptedRemovals.h"
 #include "removal/RemovalLock.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/Scan.h"
@@ -31,6 +32,9 @@ public:
         : out_(std::move(out)), ignored_(registry_, Settings::kKey, Settings::kIgnored), scan_(*this, ignored_)
     {
     }
+
+    // Why the list of entries the user keeps could not be read; empty when it was.
+    [[nodiscard]] const std::string& IgnoredListError() const noexcept { return ignored_.ReadError(); }
 
     // Runs the scan; the rows it lists, and how it ended.
     std::vector<ResultRow> Run(ScanSummary& summary)
@@ -116,6 +120,11 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         break;
     }
 
+    // What a removal cut short left set aside gets its name back first.
+    for (const std::string& key :
+         FinishInterruptedRemovals(programFolder + Settings::kBackupsTail, SetAsideJournal(Settings::kKey)))
+        err("zarnex: a key left set aside by a removal cut short could not be given back its name: " + key);
+
     const auto quiet = [](const std::string&) {};
     ConsoleScan scan(action == CommandLineAction::Scan ? out : quiet);
     ScanSummary summary;
@@ -131,6 +140,15 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
     if (!summary.FoldError.empty())
         err("zarnex: a deleted program's keys could not be listed whole (" + summary.FoldError +
             "): its values are listed one by one");
+    if (const std::string& error = scan.IgnoredListError(); !error.empty()) {
+        const std::string what = "the list of entries you keep (HKLM\\" + std::string(Settings::kKey) + " \"" +
+                                 Settings::kIgnored + "\") could not be read: " + error;
+        if (action == CommandLineAction::Clean) {
+            err("zarnex: nothing was removed: " + what);
+            return kFailed;
+        }
+        err("zarnex: " + what + "; entries you keep may be listed");
+    }
     if (action == CommandLineAction::Scan)
         return rows.empty() ? kNothingFound : kEntriesListed;
 
@@ -140,7 +158,7 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         err("zarnex: nothing was removed: " + SystemErrorText(::GetLastError()));
         return kFailed;
     }
-    EntryRemoval removal(rows);
+    EntryRemoval removal(rows, SetAsideJournal(Settings::kKey));
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     if (const std::string error = removal.WriteUndoFile(programFolder + Settings::kBackupsTail, now);
@@ -148,10 +166,9 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         err("zarnex: nothing was removed: the undo file could not be written: " + error);
         return kFailed;
     }
-    RegistryRoutines registry;
     bool allRemoved = true;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const RemovalResult result = removal.Delete(i, registry);
+        const RemovalResult result = removal.Delete(i);
         if (result.Outcome == RemovalOutcome::Removed) {
             out("Removed\t" + Line(rows[i]));
             continue;

@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 
 #include "app/Settings.h"
+#include "backup/ImportCheck.h"
 #include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
 #include "results/mAVI.h"
@@ -25,19 +26,11 @@ bool IsUndoFileName(const std::string& name)
     return name.rfind("Removed(", 0) == 0;
 }
 
-// How many entries a .reg file brings back: its values, and its keys that hold none.
-std::optional<size_t> EntriesInRegFile(const std::string& path)
+// The sections of a whole .reg file; nothing when it cannot be read or parsed.
+std::optional<std::vector<RegFileSection>> SectionsOf(const std::string& path)
 {
     const std::optional<std::wstring> text = ReadRegFile(path);
-    if (!text)
-        return std::nullopt;
-    const std::optional<std::vector<RegFileSection>> sections = ParseRegFileText(*text);
-    if (!sections)
-        return std::nullopt;
-    size_t entries = 0;
-    for (const RegFileSection& section : *sections)
-        entries += section.Values.empty() ? 1 : section.Values.size();
-    return entries;
+    return text ? ParseRegFileText(*text) : std::nullopt;
 }
 
 } // namespace
@@ -115,6 +108,9 @@ void frmMain::RestoreBackup()
     const std::string name = ChosenBackup();
     if (name.empty())
         return;
+    // A key a removal cut short left set aside is given its name back before anything
+    // is imported beside it.
+    GiveBackWhatARemovalLeft();
     const std::string source = programFolder_ + Settings::kBackupsTail + "\\" + name;
     const std::string copy = Files().GetTempDirectory() + name;
     // Parsed whole before the editor sees it: a cut or damaged file is not imported
@@ -128,18 +124,36 @@ void frmMain::RestoreBackup()
     }
     // An import writes over what is there: the user says so first. An undo file
     // brings back what a removal took; a backup, the whole registry.
-    const std::optional<size_t> undone = IsUndoFileName(name) ? EntriesInRegFile(copy) : std::nullopt;
+    const std::optional<std::vector<RegFileSection>> sections = SectionsOf(copy);
+    const bool undoFile = IsUndoFileName(name) && sections;
     const std::string question =
-        undone ? FillPlaceholders(LangText("88", "This undo file brings back %1 removed entries. Bring them back now?"),
-                                  {std::to_string(*undone)})
-               : LangText("37") + "\n" + name;
+        undoFile ? FillPlaceholders(LangText("88", "This undo file brings back %1 removed entries. Bring them back now?"),
+                                    {std::to_string(EntriesOfUndoFile(*sections))})
+                 : LangText("37") + "\n" + name;
     if (MessageBox(question, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         ::DeleteFileA(copy.c_str());
         return;
     }
     const auto exitCode = RunRegistryEditor("/s " + Quoted(copy), DoEvents);
-    if (!exitCode || *exitCode != 0) {
-        MessageBox(LangText("40") + "\n" + copy, MB_ICONERROR | MB_OK);
+    // What the editor did is read from the registry: its exit code says nothing when it
+    // was killed part-way.
+    // (An undo file's entries only: a whole registry holds keys that change all the time.)
+    const std::vector<std::string> differing = exitCode && undoFile
+                                                   ? NotAsTheFileHolds(*sections, [this] { YieldToWindow(); })
+                                                   : std::vector<std::string>();
+    ::DeleteFileA(copy.c_str());
+    if (!exitCode || *exitCode != 0 || !sections) {
+        MessageBox(LangText("40") + "\n" + source, MB_ICONERROR | MB_OK);
+        return;
+    }
+    if (!differing.empty()) {
+        std::string text = LangText("40") + "\n" + source + "\n" +
+                           FillPlaceholders(LangText("102", "%1 entries of the file are not in the registry as it "
+                                                            "writes them:"),
+                                            {std::to_string(differing.size())});
+        for (size_t i = 0; i < differing.size() && i < 10; ++i)
+            text.append("\n").append(differing[i]);
+        MessageBox(text, MB_ICONERROR | MB_OK);
         return;
     }
     MessageBox(LangText("39"), MB_ICONINFORMATION | MB_OK);

@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "removal/EntryRemoval.h"
+#include "removal/InterruptedRemovals.h"
 #include "removal/RemovalLock.h"
 #include "results/mAVI.h"
 #include "scan/InvalidEntries.h"
@@ -36,6 +37,7 @@ void frmMain::RunScan()
     if (searchRunning_ || removing_)
         return;
 
+    GiveBackWhatARemovalLeft();
     cList_.Clear();
     scanStopped_ = false;
     scanCaption_ = LangText("22");
@@ -171,45 +173,44 @@ void frmMain::RemoveSelected(bool ask)
                           MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
 
-    // One removal at a time on the machine (a /clean may be running).
-    const RemovalLock lock(0);
-    if (!lock.Held()) {
+    // One removal at a time on the machine (a /clean may be running); held while
+    // entries go, not while their outcome is shown.
+    std::optional<RemovalLock> lock(std::in_place, 0);
+    if (!lock->Held()) {
         MessageBox(LangText("95", "Another removal is running. Nothing was removed; try again when it has finished."),
                    MB_ICONWARNING | MB_OK);
         return;
     }
-    // Nothing is deleted that the undo file does not hold.
-    EntryRemoval removal(std::move(ticked));
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    if (const std::string error = removal.WriteUndoFile(programFolder_ + Settings::kBackupsTail, now);
-        !error.empty()) {
-        MessageBox(LangText("41") + "\n" + error, MB_ICONERROR | MB_OK);
-        return;
-    }
 
-    // The window answers while the entries go: progress in the status bar, and Stop,
-    // which ends the removal between two entries. The list and the commands that
-    // change it wait.
-    const ScopedFlag removing(removing_);
+    // The window answers all along: while the undo file is written and read back, and
+    // while the entries go, with progress in the status bar and Stop, which ends the
+    // removal between two entries. The list and the commands that change it wait.
+    std::vector<size_t> listed; // the list's row of each entry the removal takes
+    for (size_t index = 0; index < cList_.Count(); ++index)
+        if (cList_.Row(index).Ticked)
+            listed.push_back(index);
+    std::optional<ScopedFlag> removing(std::in_place, removing_);
     stopRemoval_ = false;
     const HWND list = cList_.Handle();
     ::EnableWindow(list, FALSE);
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
     UpdateListButtons();
+    ShowStatus(LangText("103", "Saving the entries to an undo file..."));
+
+    // Nothing is deleted that the undo file does not hold.
+    EntryRemoval removal(std::move(ticked), SetAsideJournal(Settings::kKey));
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    const std::string error =
+        removal.WriteUndoFile(programFolder_ + Settings::kBackupsTail, now, [this] { YieldToWindow(); });
+
     const std::string progress = LangText("97", "Removing entries: %1 of %2...");
     const size_t total = removal.Count();
     unsigned long long shownAt = 0;
-
-    RegistryRoutines& registry = Registry();
-    size_t next = 0;    // the removal's row
     size_t removed = 0; // entries deleted
+    std::vector<bool> gone(total, false);
     std::vector<std::string> notRemoved;
-    for (size_t index = 0; index < cList_.Count();) {
-        if (!cList_.Row(index).Ticked) {
-            ++index;
-            continue;
-        }
+    for (size_t next = 0; error.empty() && next < total; ++next) {
         if (const unsigned long long tick = ::GetTickCount64(); next == 0 || tick - shownAt >= kYieldEvery * 5) {
             shownAt = tick;
             ShowStatus(FillPlaceholders(progress, {std::to_string(next), std::to_string(total)}));
@@ -217,35 +218,63 @@ void frmMain::RemoveSelected(bool ask)
             if (stopRemoval_)
                 break;
         }
-        const RemovalResult result = removal.Delete(next++, registry);
+        const RemovalResult result = removal.Delete(next);
         if (result.Outcome == RemovalOutcome::Removed)
             ++removed;
         else
-            notRemoved.push_back(EntryName(cList_.Row(index)) + ": " + ReasonText(result));
-        // A row leaves the list when its entry is gone; the next row moves into its place.
-        if (!result.IsGone()) {
-            ++index;
-            continue;
-        }
-        cList_.Remove(index);
-        const HWND counter = Control(ControlId::kLblCount);
-        SetWindowTextUtf8(counter, std::to_string(std::atol(WindowText(counter).c_str()) - 1));
+            notRemoved.push_back(EntryName(cList_.Row(listed[next])) + ": " + ReasonText(result));
+        gone[next] = result.IsGone();
     }
+    lock.reset();
+
+    // The rows whose entries are gone leave the list at once.
+    std::vector<size_t> goneRows;
+    for (size_t next = 0; next < total; ++next)
+        if (gone[next])
+            goneRows.push_back(listed[next]);
+    cList_.Remove(goneRows);
+    SetWindowTextUtf8(Control(ControlId::kLblCount), std::to_string(cList_.Count()));
     ::EnableWindow(list, TRUE);
+    removing.reset();
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
+    UpdateListButtons();
+    if (!error.empty()) {
+        ShowStatus(LangText("82", "Ready"));
+        if (!exiting_)
+            MessageBox(LangText("41") + "\n" + error, MB_ICONERROR | MB_OK);
+        return;
+    }
     const std::string& undoFile = removal.UndoFile();
     const std::string undoName = undoFile.substr(undoFile.rfind('\\') + 1);
-    ShowStatus(stopRemoval_ ? FillPlaceholders(LangText("98", "Removal stopped. Entries removed: %1. Undo file: %2"),
-                                               {std::to_string(removed), undoName})
-                            : FillPlaceholders(LangText("50", "Entries removed: %1. Undo file: %2"),
-                                               {std::to_string(removed), undoName}));
-    UpdateListButtons();
+    const std::string count = std::to_string(removed);
+    if (undoFile.empty())
+        ShowStatus(FillPlaceholders(LangText("104", "Entries removed: %1. No undo file was written: none of the "
+                                                    "entries was left as it was listed."),
+                                    {count}));
+    else if (stopRemoval_)
+        ShowStatus(FillPlaceholders(LangText("98", "Removal stopped. Entries removed: %1. Undo file: %2"),
+                                    {count, undoName}));
+    else
+        ShowStatus(FillPlaceholders(LangText("50", "Entries removed: %1. Undo file: %2"), {count, undoName}));
     if (exitAfterRemoval_) {
         ::PostMessageA(hwnd_, WM_CLOSE, 0, 0); // asked for during the removal
         return;
     }
     if (!notRemoved.empty() && !exiting_)
         MessageBox(NotRemovedText(notRemoved), MB_ICONWARNING | MB_OK);
+}
+
+void frmMain::GiveBackWhatARemovalLeft()
+{
+    const std::vector<std::string> keys =
+        FinishInterruptedRemovals(programFolder_ + Settings::kBackupsTail, SetAsideJournal(Settings::kKey));
+    if (keys.empty() || exiting_)
+        return;
+    std::string text = LangText("100", "A removal that was cut short left these keys set aside, and they could not "
+                                       "be given back their names:");
+    for (const std::string& key : keys)
+        text.append("\n").append(key);
+    MessageBox(text, MB_ICONWARNING | MB_OK);
 }
 
 std::string frmMain::ReasonText(const RemovalResult& result) const
@@ -307,6 +336,14 @@ void frmMain::YieldToWindow() noexcept
 
 void frmMain::AutomaticCleanup()
 {
+    // What the user chose to keep must be known before anything goes unasked.
+    if (const std::string& error = ignored_->ReadError(); !error.empty()) {
+        MessageBox(FillPlaceholders(LangText("101", "The list of entries you keep could not be read (%1), so "
+                                                    "nothing was removed automatically."),
+                                    {error}),
+                   MB_ICONWARNING | MB_OK);
+        return;
+    }
     // Chosen in advance: no question.
     cList_.SetAllTicked(true);
     RemoveSelected(false);

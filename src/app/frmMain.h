@@ -115,6 +115,8 @@ private:
     // Removes the ticked rows' entries; asks first when `ask` (the user's command, not
     // the automatic cleanup they chose in advance).
     void RemoveSelected(bool ask);
+    // Gives what a removal cut short left set aside its name back, and says what could not.
+    void GiveBackWhatARemovalLeft();
     // Enables the rows' commands when a scan is not running and there are rows.
     void UpdateListButtons();
     [[nodiscard]] std::string Why(const ResultRow& row) const;

@@ -157,12 +157,16 @@ void PutSections(const EntrySnapshot& entry, TextOut& out)
         PutSections(sub, out);
 }
 
-void PutRegFileText(const std::vector<const EntrySnapshot*>& entries, TextOut& out)
+void PutRegFileText(const std::vector<const EntrySnapshot*>& entries, TextOut& out,
+                    const std::function<void()>& yield = {})
 {
     out.Put(kHeader);
     out.Put(L"\r\n\r\n");
-    for (const EntrySnapshot* entry : entries)
+    for (const EntrySnapshot* entry : entries) {
         PutSections(*entry, out);
+        if (yield)
+            yield();
+    }
 }
 
 void AppendSections(const EntrySnapshot& entry, std::vector<RegFileSection>& sections)
@@ -330,12 +334,12 @@ bool ImportsExactly(const StoredValue& value) noexcept
     if (value.Type != REG_SZ && value.Type != REG_EXPAND_SZ && value.Type != REG_MULTI_SZ)
         return true;
     const std::vector<unsigned char>& bytes = value.Bytes;
+    // The platform looks at the last whole character: when it is no NUL, it adds one
+    // (an odd last byte after it is lost on the way, under Wine).
     const size_t chars = bytes.size() / 2;
-    if (chars == 0 || (bytes[2 * chars - 2] == 0 && bytes[2 * chars - 1] == 0))
-        return true;
-    // The platform looks at the character after the data: a NUL there (the end of
-    // the editor's buffer, or an odd last byte of 0) makes it add one.
-    return bytes.size() % 2 != 0 && bytes.back() != 0;
+    if (chars == 0)
+        return bytes.empty();
+    return bytes[2 * chars - 2] == 0 && bytes[2 * chars - 1] == 0;
 }
 
 bool ImportsExactly(const EntrySnapshot& entry) noexcept
@@ -607,20 +611,25 @@ std::string WriteNewRegFile(const std::string& path, const std::function<void(Te
 
 } // namespace
 
-std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries)
+std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries,
+                         const std::function<void()>& yield)
 {
-    return WriteNewRegFile(path, [&](TextOut& out) { PutRegFileText(entries, out); });
+    return WriteNewRegFile(path, [&](TextOut& out) { PutRegFileText(entries, out, yield); });
 }
 
-bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries)
+bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries,
+                  const std::function<void()>& yield)
 {
     LineSource lines(path);
     std::wstring line;
     if (!lines.Next(line) || line != kHeader)
         return false;
-    for (const EntrySnapshot* entry : entries)
+    for (const EntrySnapshot* entry : entries) {
         if (!HoldsSections(*entry, lines))
             return false;
+        if (yield)
+            yield();
+    }
     while (lines.Next(line))
         if (!line.empty())
             return false; // anything after the last entry

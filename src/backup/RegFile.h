@@ -4,6 +4,7 @@
 
 #include "registry/EntrySnapshot.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +39,10 @@ struct RegFileSection {
 [[nodiscard]] std::optional<std::wstring> ReadRegFile(const std::string& path);
 
 // True when the registry editor imports the value as it stands. A string whose last
-// character is no NUL is not: the platform's RegSetValueEx, which the editor calls,
-// adds a NUL to a string it takes for one whose writer forgot it, whatever the file
-// says; no undo file can give such a value back byte for byte.
+// whole character is no NUL is not: the platform's RegSetValueEx, which the editor
+// calls, adds a NUL to a string it takes for one whose writer forgot it, whatever the
+// file says (and Wine's drops an odd byte after it). No undo file can give such a
+// value back byte for byte.
 [[nodiscard]] bool ImportsExactly(const StoredValue& value) noexcept;
 
 // True when every value of the entry, and of the keys below it, imports exactly.
@@ -48,13 +50,16 @@ struct RegFileSection {
 
 // Writes the entries as RegFileText does to a new file, a piece at a time, so that a
 // value of any size is never held as text whole: whole, or not at all. The empty
-// text on success, otherwise what went wrong.
-[[nodiscard]] std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries);
+// text on success, otherwise what went wrong. `yield` is called after each entry (a
+// window answers meanwhile when it asks the clock and runs its messages now and then).
+[[nodiscard]] std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries,
+                                       const std::function<void()>& yield = {});
 
 // True when the file holds exactly the entries, as WriteRegFile writes them and the
 // editor would import them (every key, value name, type and byte), read back a line
-// at a time.
-[[nodiscard]] bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries);
+// at a time. `yield` is called after each entry.
+[[nodiscard]] bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries,
+                                const std::function<void()>& yield = {});
 
 // Writes the text, with its byte-order mark, to a new file: whole, or not at all.
 // The empty text on success, otherwise what went wrong.

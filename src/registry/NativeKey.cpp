@@ -48,6 +48,7 @@ using NtQueryKeyFunction = NTSTATUS_(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
 using NtQueryValueKeyFunction = NTSTATUS_(NTAPI*)(HANDLE, const CountedName*, int, void*, ULONG, ULONG*);
 using NtEnumerateValueKeyFunction = NTSTATUS_(NTAPI*)(HANDLE, ULONG, int, void*, ULONG, ULONG*);
 using NtSetValueKeyFunction = NTSTATUS_(NTAPI*)(HANDLE, const CountedName*, ULONG, ULONG, const void*, ULONG);
+using NtDeleteKeyFunction = NTSTATUS_(NTAPI*)(HANDLE);
 using RtlNtStatusToDosErrorFunction = ULONG(NTAPI*)(NTSTATUS_);
 
 template <typename Function>
@@ -288,6 +289,15 @@ UniqueHKey OpenKeyPath(HKEY parent, std::wstring_view path, REGSAM access, DWORD
             *error = ERROR_OUTOFMEMORY;
         return {};
     }
+}
+
+LONG DeleteOpenKey(HKEY key) noexcept
+{
+    static const auto deleteKey = NtFunction<NtDeleteKeyFunction>("NtDeleteKey");
+    if (deleteKey == nullptr || IsPredefined(key))
+        return ERROR_NOT_SUPPORTED;
+    const NTSTATUS_ status = deleteKey(key);
+    return status == 0 ? ERROR_SUCCESS : DosError(status);
 }
 
 } // namespace zarnex

@@ -62,4 +62,8 @@ struct StoredValue {
 [[nodiscard]] UniqueHKey OpenKeyPath(HKEY parent, std::wstring_view path, REGSAM access, DWORD options = 0,
                                      LONG* error = nullptr) noexcept;
 
+// Deletes the key through its handle (opened as itself, with DELETE access): a link key
+// is deleted itself, never its target. The key must hold no sub keys.
+[[nodiscard]] LONG DeleteOpenKey(HKEY key) noexcept;
+
 } // namespace zarnex

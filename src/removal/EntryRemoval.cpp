@@ -7,6 +7,7 @@
 #include "readings/EmptyExtensionKey.h"
 #include "readings/ValueReadings.h"
 #include "registry/cRegSearch.h"
+#include "removal/WholeKeyRemoval.h"
 #include "registry/RegKey.h"
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
@@ -75,64 +76,6 @@ std::optional<RemovalOutcome> Recheck(const ResultRow& row, const RemovalContext
     return std::nullopt;
 }
 
-RemovalResult FromError(LONG error)
-{
-    switch (error) {
-    case ERROR_SUCCESS:
-        return {RemovalOutcome::Removed, error};
-    case ERROR_FILE_NOT_FOUND:
-        return {RemovalOutcome::Gone, error};
-    case ERROR_ACCESS_DENIED:
-        return {RemovalOutcome::Denied, error};
-    default:
-        return {RemovalOutcome::Failed, error};
-    }
-}
-
-// A key that goes whole is first set aside: renamed, below the same parent, to a name
-// of this removal's own, so that no other program opening it by its name reaches it
-// any longer; then compared whole with the undo file's copy and deleted, or put back
-// under its own name when it differs. Nothing when the key cannot be set aside (the
-// platform cannot rename keys, or the name is taken): then it is compared and deleted
-// in place.
-std::optional<RemovalResult> DeleteKeySetAside(const ResultRow& row, const EntrySnapshot& saved)
-{
-    const std::optional<ParentAndName> place = OpenParentOf(row.Root, row.KeyPath, KEY_READ | KEY_WRITE);
-    if (!place)
-        return std::nullopt;
-    const HKEY parent = place->parent;
-    const std::wstring& name = place->name;
-    // The new name sorts before the old one (a space before any other character), and
-    // the key never moves forward again: Wine 8's server loses a key's next sibling
-    // when the key is renamed to a name that sorts between its own and that sibling's.
-    const std::wstring aside = L" zarnex-removing-" + std::to_wstring(::GetCurrentProcessId());
-    if (name.front() <= L' ' || ::RegRenameKey(parent, name.c_str(), aside.c_str()) != ERROR_SUCCESS)
-        return std::nullopt;
-
-    std::optional<EntrySnapshot> now;
-    {
-        const UniqueHKey key = OpenKeyPath(parent, aside, KEY_READ, REG_OPTION_OPEN_LINK);
-        if (key)
-            now = SnapshotOpenKey(key.get(), saved.Key);
-    }
-    if (!now) // changed into something that cannot be read whole: left where it is, named
-        return RemovalResult{RemovalOutcome::Failed, ERROR_CANTREAD};
-    LONG answer = ERROR_SUCCESS;
-    if (*now == saved) {
-        answer = ::RegDeleteTreeW(parent, aside.c_str());
-        if (answer == ERROR_SUCCESS)
-            return RemovalResult{RemovalOutcome::Removed, answer};
-    }
-    // Kept: written anew under its own name from what was read of it, which holds
-    // everything in it, and the set-aside copy deleted.
-    const LONG written = WriteTree(parent, name, *now);
-    if (written == ERROR_SUCCESS)
-        ::RegDeleteTreeW(parent, aside.c_str());
-    if (answer != ERROR_SUCCESS)
-        return FromError(answer);
-    return written == ERROR_SUCCESS ? RemovalResult{RemovalOutcome::Changed, written} : FromError(written);
-}
-
 // Deletes the row's value when it is still invalid and still exactly the undo file's
 // copy (the bytes the scan's text was read from). It is read and deleted through one
 // handle with nothing between but the comparison: the registry has no "delete if
@@ -166,39 +109,23 @@ RemovalResult DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& sa
     return {RemovalOutcome::Removed, ERROR_SUCCESS};
 }
 
-struct ReasonOf {
-    RemovalOutcome outcome;
-    RemovalReason reason;
-};
-constexpr ReasonOf kReasons[] = {
-    {RemovalOutcome::Gone, {"56", "no longer there"}},
-    {RemovalOutcome::Changed, {"54", "changed since the scan, or valid again"}},
-    {RemovalOutcome::NotSaved, {"55", "could not be saved to the undo file"}},
-    {RemovalOutcome::Denied, {"53", "access denied"}},
-    {RemovalOutcome::Failed, {"", ""}},
-};
-
 } // namespace
 
-std::optional<RemovalReason> ReasonNotRemoved(RemovalOutcome outcome) noexcept
-{
-    for (const ReasonOf& known : kReasons)
-        if (known.outcome == outcome)
-            return known.reason;
-    return std::nullopt;
-}
-
-EntryRemoval::EntryRemoval(std::vector<ResultRow> rows)
-    : rows_(std::move(rows)), saved_(rows_.size()), unsaved_(rows_.size(), RemovalOutcome::NotSaved)
+EntryRemoval::EntryRemoval(std::vector<ResultRow> rows, SetAsideJournal journal)
+    : rows_(std::move(rows)), saved_(rows_.size()), unsaved_(rows_.size(), RemovalOutcome::NotSaved),
+      journal_(std::move(journal))
 {
 }
 
-std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const SYSTEMTIME& now)
+std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const SYSTEMTIME& now,
+                                        const std::function<void()>& yield)
 {
     // What the removal takes with it is read once, before anything goes.
     context_ = ContextOf(rows_);
     std::vector<const EntrySnapshot*> entries; // held once, in saved_
     for (size_t i = 0; i < rows_.size(); ++i) {
+        if (yield)
+            yield();
         if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], context_)) {
             unsaved_[i] = *why;
             continue;
@@ -222,11 +149,11 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
     const std::string part = path + ".part";
     // Written and read back a piece at a time: a value of any size is held once, as
     // its bytes, never as its text whole.
-    std::string error = WriteRegFile(part, entries);
+    std::string error = WriteRegFile(part, entries, yield);
     if (error.empty()) {
         // What is on the disk is what the registry editor will import: read it back as
         // the editor would and hold it against every entry about to go.
-        if (!RegFileHolds(part, entries))
+        if (!RegFileHolds(part, entries, yield))
             error = "The undo file did not read back as the entries it was to hold.";
         else if (!::MoveFileExW(Widen(part).c_str(), Widen(path).c_str(), MOVEFILE_WRITE_THROUGH))
             error = SystemErrorText(::GetLastError());
@@ -242,7 +169,7 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
     return {};
 }
 
-RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
+RemovalResult EntryRemoval::Delete(size_t i)
 {
     if (i >= rows_.size())
         return {};
@@ -272,12 +199,11 @@ RemovalResult EntryRemoval::Delete(size_t i, RegistryRoutines& registry)
         return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
     if (*now != saved)
         return {RemovalOutcome::Changed, ERROR_SUCCESS};
-    std::optional<RemovalResult> result = DeleteKeySetAside(row, saved);
-    if (!result)
-        result = FromError(registry.DeleteKey(row.Root, row.KeyPath));
-    if (result->Outcome == RemovalOutcome::Removed)
+    const RemovalResult result = RemoveWholeKey(row.Root, row.RootName, row.KeyPath, saved, undoFile_, journal_,
+                                                stepHook_);
+    if (result.Outcome == RemovalOutcome::Removed)
         removedKeys_.push_back(&row);
-    return *result;
+    return result;
 }
 
 } // namespace zarnex

@@ -201,6 +201,31 @@ void ResultsList::Remove(size_t index)
     ::InvalidateRect(list_, nullptr, FALSE);
 }
 
+void ResultsList::Remove(const std::vector<size_t>& indexes)
+{
+    // One pass over the rows, and one repaint, however many go.
+    size_t kept = 0;
+    size_t next = 0;
+    size_t keptSorted = 0;
+    for (size_t index = 0; index < rows_.size(); ++index) {
+        if (next < indexes.size() && indexes[next] == index) {
+            ++next;
+            continue;
+        }
+        if (index < sortedCount_)
+            ++keptSorted;
+        if (kept != index)
+            rows_[kept] = std::move(rows_[index]);
+        ++kept;
+    }
+    if (kept == rows_.size())
+        return;
+    rows_.resize(kept);
+    sortedCount_ = keptSorted;
+    ShowCount();
+    ::InvalidateRect(list_, nullptr, FALSE);
+}
+
 void ResultsList::SetTicked(size_t index, bool ticked)
 {
     if (index >= rows_.size())

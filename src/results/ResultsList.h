@@ -43,6 +43,8 @@ public:
     // Shows every row appended so far.
     void Flush() noexcept;
     void Remove(size_t index);
+    // The rows at these places, in ascending order.
+    void Remove(const std::vector<size_t>& indexes);
     // All rows at once, in the order shown; replacing them shows the new ones.
     [[nodiscard]] std::vector<ResultRow> TakeRows();
     void SetRows(std::vector<ResultRow> rows);

@@ -1,6 +1,9 @@
 #include "scan/IgnoredEntries.h"
 
 #include "entries/ResultRow.h"
+#include "registry/NativeKey.h"
+#include "win/Text.h"
+#include "win/UniqueHandle.h"
 
 #include <algorithm>
 
@@ -9,15 +12,32 @@ namespace zarnex {
 IgnoredEntries::IgnoredEntries(RegistryRoutines& registry, std::string key, std::string value)
     : registry_(registry), key_(std::move(key)), value_(std::move(value))
 {
-    const RegistryValue stored = registry_.GetRegValue(HKEY_LOCAL_MACHINE, key_, value_);
-    const auto* text = std::get_if<std::string>(&stored);
-    if (text == nullptr)
+    HKEY opened = nullptr;
+    LONG answer = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(key_).c_str(), 0, KEY_QUERY_VALUE, &opened);
+    if (answer == ERROR_FILE_NOT_FOUND)
+        return; // no settings yet: nothing is kept
+    const UniqueHKey settings(answer == ERROR_SUCCESS ? opened : nullptr);
+    StoredValue stored;
+    if (settings)
+        answer = ReadStoredValue(settings.get(), Widen(value_), stored);
+    if (answer == ERROR_FILE_NOT_FOUND)
         return;
-    // One entry a line: a multi-string's strings, or lines of a text another tool
-    // wrote. A line that is no entry's name is skipped, never read as another entry.
-    for (size_t start = 0; start < text->size();) {
-        const size_t end = std::min(text->find_first_of(std::string_view("\0\r\n", 3), start), text->size());
-        const std::string line = text->substr(start, end - start);
+    if (answer != ERROR_SUCCESS) {
+        readError_ = SystemErrorText(static_cast<unsigned long>(answer));
+        return;
+    }
+    if (stored.Type != REG_MULTI_SZ && stored.Type != REG_SZ && stored.Type != REG_EXPAND_SZ) {
+        readError_ = "it holds no text";
+        return;
+    }
+    // One entry a line: a multi-string's strings, or lines of a text another tool wrote,
+    // read up to the value's stored length whatever empty strings or NULs stand between
+    // them. A line that is no entry's name is skipped, never read as another entry.
+    std::wstring text(stored.Bytes.size() / sizeof(wchar_t), L'\0');
+    std::copy_n(stored.Bytes.data(), text.size() * sizeof(wchar_t), reinterpret_cast<unsigned char*>(text.data()));
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find_first_of(std::wstring_view(L"\0\r\n", 3), start), text.size());
+        const std::string line = Narrow(std::wstring_view(text).substr(start, end - start));
         if (IsEntryName(line))
             names_.push_back(line);
         start = end + 1;

@@ -20,6 +20,11 @@ public:
     // one entry a string or a line; lines that name no entry are skipped.
     IgnoredEntries(RegistryRoutines& registry, std::string key, std::string value);
 
+    // Why the list is there but could not be read at all (no access, no text in it);
+    // empty when it was read, or is not there. Nothing may then be removed unasked:
+    // what the user chose to keep is not known.
+    [[nodiscard]] const std::string& ReadError() const noexcept { return readError_; }
+
     // True for a line in the form EntryName writes: a root, a key path and perhaps a
     // quoted value name, without control characters.
     [[nodiscard]] static bool IsEntryName(std::string_view line);
@@ -38,6 +43,7 @@ private:
     std::string key_;
     std::string value_;
     std::vector<std::string> names_;
+    std::string readError_;
 };
 
 } // namespace zarnex

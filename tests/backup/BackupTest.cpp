@@ -136,8 +136,13 @@ TEST_F(BackupTest, RestoreChecksTheFileAndAsksFirst)
     EXPECT_NE(messages[0].find("Restore this backup?"), std::string::npos) << messages[0];
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZarnexRestoreTest"));
 
-    // An undo file says how many entries it brings back.
-    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\Removed(12-01-2026)'1-2-4.reg", TwoValues()), "");
+    // An undo file says how many entries it brings back, as its removal counted them:
+    // a value, and a key that went whole with its sub key.
+    const std::wstring undo = L"Windows Registry Editor Version 5.00\r\n\r\n"
+                              L"[HKEY_LOCAL_MACHINE\\Software\\ZarnexRestoreValue]\r\n\"a\"=\"1\"\r\n\r\n"
+                              L"[HKEY_LOCAL_MACHINE\\Software\\ZarnexRestoreTest\\Gone]\r\n\"b\"=\"2\"\r\n\"c\"=\"3\"\r\n\r\n"
+                              L"[HKEY_LOCAL_MACHINE\\Software\\ZarnexRestoreTest\\Gone\\Sub]\r\n\"d\"=\"4\"\r\n\r\n";
+    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\Removed(12-01-2026)'1-2-4.reg", undo), "");
     ClickCommand(1);
     ASSERT_EQ(Chosen(ControlId::kBackUpList), "Removed(12-01-2026)'1-2-4.reg"); // the newest first
     messages.clear();
@@ -155,6 +160,37 @@ TEST_F(BackupTest, RestoreChecksTheFileAndAsksFirst)
     Click(ControlId::kCmdBackup + 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("The backup file could not be read:", 0), 0u);
+}
+
+TEST_F(BackupTest, RestoreOfAnUndoFileSaysWhatTheRegistryDoesNotHoldAfterwards)
+{
+    // The editor's exit code says nothing; the registry does. The key lies below the
+    // sandbox's own key, where the editor writes it and this test reads it back alike.
+    const std::string key = "Software\\ZarnexTests\\" + std::to_string(::GetCurrentProcessId()) + "\\Restored";
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "a", "1");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "b", "changed");
+    const std::wstring header = L"[HKEY_CURRENT_USER\\" + Widen(key) + L"]\r\n";
+    std::filesystem::create_directories(BackupsFolder());
+    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\Removed(12-01-2026)'1-2-4.reg",
+                           L"Windows Registry Editor Version 5.00\r\n\r\n" + header + L"\"a\"=\"1\"\r\n\r\n" + header +
+                               L"\"b\"=\"2\"\r\n\r\n"),
+              "");
+    answer = [](const std::string&, UINT type) { return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; };
+    ClickCommand(1);
+    Click(ControlId::kCmdBackup + 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "This undo file brings back 2 removed entries. Bring them back now?");
+    EXPECT_EQ(messages[1].rfind("The registry editor could not import the backup:", 0), 0u) << messages[1];
+    EXPECT_NE(messages[1].find("1 entries of the file are not in the registry as it writes them:\nHKEY_CURRENT_USER\\" +
+                               key + " \"b\""),
+              std::string::npos)
+        << messages[1];
+
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "b", "2");
+    messages.clear();
+    Click(ControlId::kCmdBackup + 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "The backup has been restored.");
 }
 
 TEST_F(BackupTest, ACutBackupIsRefusedBeforeAnythingIsImported)

@@ -77,7 +77,7 @@ TEST_F(EntryRemovalTest, DeletesOnlyWhatIsStillAsListedAndSavesItFirst)
     using enum RemovalOutcome;
     const std::vector<RemovalOutcome> outcomes = {Removed, Changed, Changed, Gone, Removed, Changed, Changed};
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(removal.Delete(i, registry).Outcome, outcomes[i]) << i;
+        EXPECT_EQ(removal.Delete(i).Outcome, outcomes[i]) << i;
 
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "same"));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "changed"));
@@ -104,8 +104,8 @@ TEST_F(EntryRemovalTest, AnEntryChangedAfterTheUndoFileWasWrittenIsKept)
 
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "v", Missing("v.exe"), REG_MULTI_SZ);
     RegistrySandbox::SetBytes(HKEY_CLASSES_ROOT, ".abc", "progid", REG_NONE, {});
-    EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::Changed);
-    EXPECT_EQ(removal.Delete(1, registry).Outcome, RemovalOutcome::Changed);
+    EXPECT_EQ(removal.Delete(0).Outcome, RemovalOutcome::Changed);
+    EXPECT_EQ(removal.Delete(1).Outcome, RemovalOutcome::Changed);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
 }
@@ -118,9 +118,9 @@ TEST_F(EntryRemovalTest, AFileThatAppearsBeforeItsEntryGoesKeepsTheEntry)
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "back", Missing("back.exe"));
     EntryRemoval removal({ValueRow("first", Missing("first.exe")), ValueRow("back", Missing("back.exe"))});
     ASSERT_EQ(removal.WriteUndoFile(folder.Path(), now), "");
-    EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::Removed);
+    EXPECT_EQ(removal.Delete(0).Outcome, RemovalOutcome::Removed);
     folder.WriteFile("back.exe");
-    EXPECT_EQ(removal.Delete(1, registry).Outcome, RemovalOutcome::Changed);
+    EXPECT_EQ(removal.Delete(1).Outcome, RemovalOutcome::Changed);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "back"));
 }
 
@@ -162,7 +162,7 @@ TEST_F(EntryRemovalTest, RowsOfEveryKindAreCheckedAgainAndSavedWithTheirTypes)
     ASSERT_EQ(removal.WriteUndoFile(folder.Path() + "\\Backups", now), "");
     const std::vector<bool> deleted = {true, true, false, true};
     for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(removal.Delete(i, registry).Outcome == RemovalOutcome::Removed, deleted[i]) << i;
+        EXPECT_EQ(removal.Delete(i).Outcome == RemovalOutcome::Removed, deleted[i]) << i;
 
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, sharedDlls, Missing("shared.dll")));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "expandable"));
@@ -181,7 +181,7 @@ TEST_F(EntryRemovalTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten)
     EntryRemoval removal({ValueRow("v", Missing("v.exe"))});
     EXPECT_NE(removal.WriteUndoFile(blocked, now), "");
     EXPECT_EQ(removal.UndoFile(), "");
-    EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::NotSaved);
+    EXPECT_EQ(removal.Delete(0).Outcome, RemovalOutcome::NotSaved);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "v"));
 }
 
@@ -339,9 +339,9 @@ TEST_F(HostileRemovalTest, WhatTheTextFormCannotCarryIsSavedAsBytesAndComesBackE
     ASSERT_EQ(removal.WriteUndoFile(folder.Path(), now), "");
     // A string stored without its NUL gets one from any import: it cannot be given
     // back as it was, so it stays.
-    EXPECT_EQ(removal.Delete(0, registry).Outcome, RemovalOutcome::NotSaved);
+    EXPECT_EQ(removal.Delete(0).Outcome, RemovalOutcome::NotSaved);
     for (size_t i = 1; i < rows.size(); ++i)
-        EXPECT_EQ(removal.Delete(i, registry).Outcome, RemovalOutcome::Removed) << rows[i].ValueName;
+        EXPECT_EQ(removal.Delete(i).Outcome, RemovalOutcome::Removed) << rows[i].ValueName;
     for (size_t i = 1; i < planted.size(); ++i)
         EXPECT_FALSE(SnapshotValue(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", planted[i].key, planted[i].name))
             << planted[i].name;
@@ -353,6 +353,48 @@ TEST_F(HostileRemovalTest, WhatTheTextFormCannotCarryIsSavedAsBytesAndComesBackE
         EXPECT_EQ(after->Values[0].Type, p.type) << p.name;
         EXPECT_EQ(after->Values[0].Bytes, p.data) << p.name;
     }
+}
+
+TEST_F(HostileRemovalTest, AStringOfAnyLengthIsRemovedOnlyWhenTheUndoFileGivesItBackExactly)
+{
+    // Every length of a string, a text of two strings and a number, and an odd byte
+    // after them; each written to an undo file, deleted and imported again.
+    std::vector<StoredValue> values;
+    for (const DWORD type : {REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ}) {
+        const std::vector<unsigned char> whole =
+            type == REG_MULTI_SZ ? Utf16Bytes(std::wstring(L"ab\0c\0", 5), true) : Utf16Bytes(L"abc", true);
+        for (size_t length = 0; length <= whole.size(); ++length) {
+            std::vector<unsigned char> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+            values.push_back({L"v" + std::to_wstring(values.size()), type, bytes});
+            bytes.push_back(0x41);
+            values.push_back({L"v" + std::to_wstring(values.size()), type, bytes});
+        }
+    }
+    // Only what imports exactly goes into an undo file (Wine's editor hangs on a
+    // string of one byte): all of it comes back byte for byte.
+    std::vector<EntrySnapshot> entries;
+    for (const StoredValue& value : values) {
+        Set(base, Narrow(value.Name), value.Type, value.Bytes);
+        if (ImportsExactly(value))
+            entries.push_back(EntrySnapshot{Widen("HKEY_CURRENT_USER\\" + base), false, {value}, {}});
+    }
+    std::vector<const EntrySnapshot*> held;
+    for (const EntrySnapshot& entry : entries)
+        held.push_back(&entry);
+    const std::string file = folder.Path() + "\\lengths.reg";
+    ASSERT_EQ(WriteRegFile(file, held), "");
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str());
+    ASSERT_TRUE(RunRegistryEditor("/s " + Quoted(file), nullptr).has_value());
+    for (const EntrySnapshot& entry : entries) {
+        const StoredValue& value = entry.Values[0];
+        const auto after = SnapshotValue(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", base, Narrow(value.Name));
+        EXPECT_TRUE(after && after->Values[0] == value) << Narrow(value.Name) << ", " << value.Bytes.size() << " bytes";
+    }
+    EXPECT_FALSE(entries.empty());
+    // What the editor adds a NUL to, or drops a byte of: never removed.
+    for (const std::vector<unsigned char>& bytes : {std::vector<unsigned char>{0x41}, {0x61, 0x00, 0x62, 0x00, 0x63},
+                                                    {0x61, 0x00, 0x62, 0x00}})
+        EXPECT_FALSE(ImportsExactly(StoredValue{L"v", REG_SZ, bytes})) << bytes.size() << " bytes";
 }
 
 } // namespace
