@@ -80,9 +80,12 @@ void frmMain::CreateBackup()
     const HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_APPSTARTING));
     // The editor's exit code says nothing; the file it wrote does. It counts only
     // whole: a disk that filled up leaves a piece of an export that parses no further,
-    // or, cut between two keys, parses but leaves the disk full.
+    // or, cut between two keys, parses but leaves the disk full and lacks the last key
+    // the editor writes. A whole export on a disk it nearly fills still ends with it.
     const bool ran = !temp.empty() && RunRegistryEditor("/e " + Quoted(exported), DoEvents);
-    const bool exportedWhole = ran && IsWholeRegFile(exported) && !FileRoutines::IsDiskFull(temp);
+    const bool exportedWhole =
+        ran && IsWholeRegFile(exported) &&
+        (!FileRoutines::IsDiskFull(temp) || EndsWithTheLastKey(exported, HKEY_USERS, "HKEY_USERS"));
     ::SetCursor(previous);
     CloseAnimation();
     ShowIdleAnimation();

@@ -22,10 +22,39 @@ bool IsShown(HWND control) noexcept
 
 } // namespace
 
+// The first control of a container that takes the focus by Tab, in the order Tab
+// visits them, looking inside the frames that hold controls; nothing when none does.
+HWND FirstTabStop(HWND container) noexcept
+{
+    for (HWND child = ::GetWindow(container, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+        if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0)
+            continue;
+        if ((style & WS_TABSTOP) != 0)
+            return child;
+        if (const HWND inner = FirstTabStop(child))
+            return inner;
+    }
+    return nullptr;
+}
+
 void frmMain::ShowPanel(int index)
 {
-    for (int panel = 0; panel <= 3; ++panel)
-        ::ShowWindow(Control(ControlId::kXpf + panel), panel == index ? SW_SHOW : SW_HIDE);
+    const HWND shown = Control(ControlId::kXpf + index);
+    for (int panel = 0; panel <= 3; ++panel) {
+        const HWND each = Control(ControlId::kXpf + panel);
+        if (each == shown)
+            continue;
+        // None of a hidden panel's controls keeps the mouse: a check box pressed by Space
+        // would hold it, hidden, and no click would reach the window again.
+        if (const HWND captured = ::GetCapture(); captured && ::IsChild(each, captured))
+            ::ReleaseCapture();
+        ::ShowWindow(each, SW_HIDE);
+    }
+    ::ShowWindow(shown, SW_SHOW);
+    // The keyboard follows what is shown: a key never reaches a control that is not.
+    if (const HWND first = FirstTabStop(shown))
+        ::SetFocus(first);
 }
 
 void frmMain::cmdClean_Click(int index)
@@ -35,13 +64,14 @@ void frmMain::cmdClean_Click(int index)
     case 0: // Start Clean / Stop
         if (removing_) {
             stopRemoval_ = true; // between two entries
-        } else if (!IsShown(Control(ControlId::kXpf + 0))) {
-            ShowPanel(0);
         } else if (bScanning_) {
             scan_->Stop();
             bScanning_ = false;
             SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
         } else {
+            // From any panel, in one press: the list shows, and the scan runs.
+            if (!IsShown(Control(ControlId::kXpf + 0)))
+                ShowPanel(0);
             RunScan();
         }
         break;

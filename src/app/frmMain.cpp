@@ -76,6 +76,9 @@ bool frmMain::Create(int nCmdShow)
         return false;
     ::ShowWindow(hwnd_, nCmdShow);
     ::UpdateWindow(hwnd_);
+    // The keyboard starts on the first command, Start Scan.
+    if (xpcmdbutton* start = Button(ControlId::kCmdClean + 0))
+        ::SetFocus(start->Handle());
     return true;
 }
 
@@ -276,6 +279,7 @@ void frmMain::Form_Load()
     ignored_ = std::make_unique<IgnoredEntries>(registry, kKey, kIgnored);
     scan_ = std::make_unique<Scan>(static_cast<ScanEvents&>(*this), *ignored_, [this] { YieldToWindow(); });
     ShowStatus(LangText("82", "Ready"));
+    UpdateListButtons(); // no rows yet: nothing to tick or remove
 
     ShowIdleAnimation();
 }

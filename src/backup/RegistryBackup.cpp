@@ -3,6 +3,7 @@
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zarnex {
@@ -97,6 +98,51 @@ std::optional<DWORD> RunRegistryEditor(const std::string& arguments, const std::
     if (!::GetExitCodeProcess(processHandle.get(), &exitCode))
         return std::nullopt;
     return exitCode;
+}
+
+bool EndsWithTheLastKey(const std::string& path, HKEY root, std::string_view rootName)
+{
+    // The last key the editor writes: the last sub key, at every level, of the root.
+    std::wstring last = Widen(std::string(rootName));
+    HKEY key = root;
+    UniqueHKey opened;
+    for (int depth = 0; depth < 512; ++depth) {
+        DWORD subKeys = 0;
+        if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr) != ERROR_SUCCESS || subKeys == 0)
+            break;
+        wchar_t name[256];
+        DWORD length = 256;
+        HKEY next = nullptr;
+        if (::RegEnumKeyExW(key, subKeys - 1, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+            ::RegOpenKeyExW(key, name, 0, KEY_READ, &next) != ERROR_SUCCESS)
+            break;
+        last.append(L"\\").append(name, length);
+        opened = UniqueHKey(next);
+        key = next;
+    }
+    // The file's last key header, from its last few kilobytes (UTF-16LE).
+    const UniqueFile file(::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !::GetFileSizeEx(file.get(), &size))
+        return false;
+    const LONGLONG tail = std::min<LONGLONG>(size.QuadPart, 64 * 1024) & ~1LL;
+    LARGE_INTEGER at{};
+    at.QuadPart = size.QuadPart - tail;
+    std::wstring text(static_cast<size_t>(tail) / 2, L'\0');
+    DWORD read = 0;
+    if (!::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) ||
+        !::ReadFile(file.get(), text.data(), static_cast<DWORD>(tail), &read, nullptr))
+        return false;
+    text.resize(read / 2);
+    const size_t header = text.rfind(L"\r\n[");
+    if (header == std::wstring::npos)
+        return false;
+    const size_t close = text.find(L"]\r\n", header);
+    return close != std::wstring::npos &&
+           ::CompareStringOrdinal(text.data() + header + 3, static_cast<int>(close - header - 3), last.data(),
+                                  static_cast<int>(last.size()), TRUE) == CSTR_EQUAL;
 }
 
 } // namespace zarnex

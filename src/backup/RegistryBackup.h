@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zarnex {
 
@@ -30,6 +31,11 @@ namespace zarnex {
 // not be started. (Wine's editor answers 0 even when it failed.)
 [[nodiscard]] std::optional<DWORD> RunRegistryEditor(const std::string& arguments,
                                                      const std::function<void()>& yield);
+
+// True when the export at path ends with the key the registry editor writes last for
+// the root: the last sub key, at every level. A whole export does, whatever space is
+// left on its disk; one cut short between two keys by a full disk does not.
+[[nodiscard]] bool EndsWithTheLastKey(const std::string& path, HKEY root, std::string_view rootName);
 
 // Quoted for a command line: a path with spaces stays one argument.
 [[nodiscard]] std::string Quoted(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -72,6 +73,10 @@ protected:
 
 TEST_F(KeyboardTest, TabMovesThroughTheVisibleControlsInReadingOrder)
 {
+    // A row to act on: the list's commands take the focus only then.
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    ClickCommand(0);
+    ::SetFocus(window.Handle());
     const std::vector<int> menu = {Id::kCmdClean + 0, Id::kCmdClean + 1, Id::kCmdClean + 2, Id::kCmdClean + 7,
                                    Id::kCmdClean + 3};
     std::vector<int> results = menu;
@@ -91,6 +96,48 @@ TEST_F(KeyboardTest, TabMovesThroughTheVisibleControlsInReadingOrder)
     // "Stop ignoring" is disabled while nothing is ignored.
     options.insert(options.end(), {Id::kChAutoClean, Id::kLangCombo, Id::kCmdLang, Id::kIgnoredList});
     EXPECT_EQ(TabStops(options.size()), options);
+}
+
+TEST_F(KeyboardTest, AHiddenPanelsControlsNeverActAndTheWindowKeepsAnswering)
+{
+    const auto shown = [&](int panel) {
+        return (::GetWindowLongA(window.Control(Id::kXpf + panel), GWL_STYLE) & WS_VISIBLE) != 0;
+    };
+    // Options: Tab to "Automatic cleanup", Alt+S, then Space: the hidden box is not
+    // ticked, holds no mouse, and the window still answers.
+    ClickCommand(2);
+    ::SetFocus(window.Control(Id::kChAutoClean));
+    const LRESULT before = ::SendMessageA(window.Control(Id::kChAutoClean), BM_GETCHECK, 0, 0);
+    PressAlt('s');
+    EXPECT_TRUE(shown(0));
+    EXPECT_EQ(messages.size(), 1u); // the scan ran, in one press
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus != nullptr && ::IsWindowVisible(focus));
+    Press(VK_SPACE);
+    EXPECT_EQ(::SendMessageA(window.Control(Id::kChAutoClean), BM_GETCHECK, 0, 0), before);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    PressAlt('o');
+    EXPECT_TRUE(shown(2));
+
+    // Backup: Tab to Create, Alt+S, Enter: no export starts from a hidden button.
+    const auto backups = [&] {
+        std::error_code none;
+        size_t count = 0;
+        for (auto it = std::filesystem::directory_iterator(window.ProgramFolder() + "\\Backups", none);
+             it != std::filesystem::directory_iterator(); ++it)
+            ++count;
+        return count;
+    };
+    const size_t made = backups();
+    ClickCommand(1);
+    ::SetFocus(window.Button(Id::kCmdBackup + 1)->Handle());
+    messages.clear();
+    PressAlt('s');
+    ASSERT_EQ(messages.size(), 1u); // the end of the scan, nothing else
+    Press(VK_RETURN);
+    EXPECT_EQ(backups(), made);
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("backup"), std::string::npos) << message;
 }
 
 TEST_F(KeyboardTest, TheButtonWithTheFocusShowsAMark)

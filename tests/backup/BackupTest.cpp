@@ -6,6 +6,8 @@
 #include "support/MainWindowFixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace zarnex {
 namespace {
@@ -42,6 +44,27 @@ TEST(BackupFileNameTest, ASecondBackupInTheSameSecondGetsAFreeName)
     backups.WriteFile(name);
     temp.WriteFile("April(04-12-2003)'9-5-7 (2).reg");
     EXPECT_EQ(FreeFileName(name, {temp.Path() + "\\", backups.Path() + "\\"}), "April(04-12-2003)'9-5-7 (3).reg");
+}
+
+TEST(WholeExportTest, AWholeExportEndsWithTheLastKeyTheEditorWritesAndACutOneDoesNot)
+{
+    // The real registry of the test prefix, as the editor sees it.
+    const test::TempFolder temp;
+    const std::string whole = temp.Path() + "\\whole.reg";
+    ASSERT_TRUE(RunRegistryEditor("/e " + Quoted(whole), nullptr).has_value());
+    ASSERT_TRUE(IsWholeRegFile(whole));
+    EXPECT_TRUE(EndsWithTheLastKey(whole, HKEY_USERS, "HKEY_USERS"));
+
+    // Cut between two keys, before the last: it parses whole, but is not.
+    std::ifstream in(std::filesystem::path(whole), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string header("\r\0\n\0\r\0\n\0[\0", 10);
+    const size_t last = bytes.rfind(header);
+    ASSERT_NE(last, std::string::npos);
+    const std::string cut = temp.Path() + "\\cut.reg";
+    std::ofstream(std::filesystem::path(cut), std::ios::binary) << bytes.substr(0, last + 8);
+    EXPECT_TRUE(IsWholeRegFile(cut));
+    EXPECT_FALSE(EndsWithTheLastKey(cut, HKEY_USERS, "HKEY_USERS"));
 }
 
 class BackupTest : public test::MainWindowFixture {

@@ -705,18 +705,15 @@ TEST_F(ScanTest, StartWhileAStoppedSearchWindsUpStartsNoSecondSearch)
     EXPECT_EQ(window.Results().Count(), 1u);
 }
 
-TEST_F(ScanTest, StartOnAnotherPanelOnlyShowsTheResults)
+TEST_F(ScanTest, StartOnAnotherPanelShowsTheResultsAndScansInOnePress)
 {
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     ClickCommand(7); // About
     Scan();
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(window.Results().Count(), 0u);
-    EXPECT_TRUE(::GetWindowLongA(window.Control(ControlId::kXpf + 0), GWL_STYLE) & WS_VISIBLE);
-    EXPECT_FALSE(::GetWindowLongA(window.Control(ControlId::kXpf + 3), GWL_STYLE) & WS_VISIBLE);
-    Scan();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(window.Results().Count(), 1u);
+    EXPECT_TRUE(::GetWindowLongA(window.Control(ControlId::kXpf + 0), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(::GetWindowLongA(window.Control(ControlId::kXpf + 3), GWL_STYLE) & WS_VISIBLE);
 }
 
 TEST_F(ScanTest, ExitDuringAScanEndsTheProgramWithoutMessageOrCleanup)
