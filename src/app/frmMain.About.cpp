@@ -172,8 +172,19 @@ void frmMain::OpenLink(int id)
 
 void OpenWithShell(const std::string& address, const std::string& folder)
 {
-    ::ShellExecuteW(nullptr, L"Open", Widen(address).c_str(), L"", folder.empty() ? nullptr : Widen(folder).c_str(),
-                    SW_SHOWNORMAL);
+    const std::wstring where = Widen(folder);
+    const auto opened = ::ShellExecuteW(nullptr, L"Open", Widen(address).c_str(), L"",
+                                        folder.empty() ? nullptr : where.c_str(), SW_SHOWNORMAL);
+    // A text file with no program to open it (Wine's default): Notepad, which Windows
+    // always has, by its full path and the file quoted.
+    if (reinterpret_cast<INT_PTR>(opened) == SE_ERR_NOASSOC && address.rfind("mailto:", 0) != 0) {
+        wchar_t windows[MAX_PATH] = {};
+        const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
+        if (length > 0 && length < MAX_PATH)
+            ::ShellExecuteW(nullptr, L"Open", (std::wstring(windows) + L"\\notepad.exe").c_str(),
+                            (L"\"" + Widen(address) + L"\"").c_str(), folder.empty() ? nullptr : where.c_str(),
+                            SW_SHOWNORMAL);
+    }
 }
 
 } // namespace zarnex

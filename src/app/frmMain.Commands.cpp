@@ -212,8 +212,9 @@ void frmMain::FillIgnoredList()
     ::ReleaseDC(list, dc);
     // Long names scroll sideways.
     ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+    // Nothing is chosen yet: "Stop ignoring" waits for a choice.
     if (xpcmdbutton* button = Button(ControlId::kCmdUnignore))
-        button->Enabled(!ignored_->Names().empty());
+        button->Enabled(false);
 }
 
 void frmMain::StopIgnoring()

@@ -121,8 +121,8 @@ void frmMain::ScanFinished(std::vector<ResultRow> rows, const ScanSummary& summa
     const std::string took = Seconds(::GetTickCount64() - scanStartedAt_);
     std::string status =
         summary.Reason == cRegSearch::kRunning
-            ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1"), {found, took})
-            : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1"), {found, took});
+            ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1."), {found, took})
+            : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1."), {found, took});
     if (summary.Ignored > 0)
         status.append(" ").append(FillPlaceholders(LangText("79", "%1 ignored entries were not listed."),
                                                    {std::to_string(summary.Ignored)}));

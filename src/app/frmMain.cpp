@@ -361,6 +361,13 @@ void frmMain::OnCommand(int id, int code)
         txtDir_Change();
         return;
     }
+    if (id == ControlId::kIgnoredList) {
+        // "Stop ignoring" acts on the entry chosen, so it waits for one.
+        if (code == LBN_SELCHANGE)
+            if (xpcmdbutton* button = Button(ControlId::kCmdUnignore))
+                button->Enabled(::SendMessageW(Control(ControlId::kIgnoredList), LB_GETCURSEL, 0, 0) != LB_ERR);
+        return;
+    }
     if (code != BN_CLICKED)
         return;
     // Enter, which the dialog manager hands the window as its default command: on a

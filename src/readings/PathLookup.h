@@ -27,6 +27,10 @@ public:
     // what lies there cannot be seen.
     [[nodiscard]] bool OnLocalFixedDrive(std::string_view sPath);
 
+    // Forgets what it learnt of files and folders (one may have appeared since), and
+    // keeps what it learnt of drives, which a removal asks of every entry.
+    void ForgetPaths() noexcept { answers_.clear(); }
+
 private:
     struct Answer {
         PathState state;

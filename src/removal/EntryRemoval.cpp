@@ -8,6 +8,7 @@
 #include "readings/ValueReadings.h"
 #include "registry/cRegSearch.h"
 #include "removal/WholeKeyRemoval.h"
+#include "registry/NativeKey.h"
 #include "registry/RegKey.h"
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
@@ -16,24 +17,12 @@ namespace zarnex {
 
 namespace {
 
-// The value's text as the scan saw it.
-std::optional<std::string> ScannedText(const ResultRow& row)
+// The value's text as the scan renders it.
+std::string TextOf(StoredValue value)
 {
-    const UniqueHKey key = OpenKey(row.Root, row.KeyPath, KEY_QUERY_VALUE);
-    if (!key)
-        return std::nullopt;
-    StoredValue value;
-    if (ReadStoredValue(key.get(), Widen(row.ValueName), value) != ERROR_SUCCESS)
-        return std::nullopt;
     value.Bytes.push_back(0); // a value without data reads as zeros
     value.Bytes.push_back(0);
     return cRegSearch::ValueText(value.Type, value.Bytes.data(), std::max<size_t>(value.Bytes.size() - 2, 1), true);
-}
-
-std::optional<EntrySnapshot> Snapshot(const ResultRow& row)
-{
-    return row.Kind == RowKind::Key ? SnapshotKey(row.Root, row.RootName, row.KeyPath)
-                                    : SnapshotValue(row.Root, row.RootName, row.KeyPath, row.ValueName);
 }
 
 // Whether the row's entry is still there at all.
@@ -48,30 +37,62 @@ bool EntryExists(const ResultRow& row)
 
 // Whether the value of the row, with the text the scan saw, is still invalid: its file
 // is still missing (looked for anew: it may have appeared since), or it still goes with
-// what the removal takes.
-bool IsStillInvalid(const ResultRow& row, const RemovalContext& context)
+// what the removal takes. The missing file goes to *missing.
+bool IsStillInvalid(const ResultRow& row, const RemovalContext& context, PathLookup& paths,
+                    std::string* missing = nullptr)
 {
-    PathLookup fresh;
-    return IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, row.ValueText, fresh) ||
+    paths.ForgetPaths();
+    return IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, row.ValueText, paths, missing) ||
            IsStillLeftover(row, context);
 }
 
-// Why the row's entry may not be removed as listed; nothing when it may: it is still
-// there, still what the scan saw and still invalid. `context`: what the removal takes with
-// it (an extension that names a file type going with them loses that name).
-std::optional<RemovalOutcome> Recheck(const ResultRow& row, const RemovalContext& context)
+// Why the key row's entry may not be removed as listed; nothing when it may: it is
+// still there and still invalid.
+std::optional<RemovalOutcome> RecheckKey(const ResultRow& row, const RemovalContext& context)
 {
     if (row.Root == nullptr)
         return RemovalOutcome::Changed;
     if (!EntryExists(row))
         return RemovalOutcome::Gone;
-    if (row.Kind == RowKind::Key) {
-        const bool still = row.Root == HKEY_CLASSES_ROOT ? IsEmptyExtensionKey(row.KeyPath)
-                                                         : IsStillLeftover(row, context);
-        return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
-    }
-    const std::optional<std::string> text = ScannedText(row);
-    if (!text || *text != row.ValueText || !IsStillInvalid(row, context))
+    const bool still = row.Root == HKEY_CLASSES_ROOT ? IsEmptyExtensionKey(row.KeyPath) : IsStillLeftover(row, context);
+    return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
+}
+
+} // namespace
+
+HKEY EntryRemoval::KeyOf(const ResultRow& row, LONG* error)
+{
+    // The rows of one key come one after another: the last few keys stay open.
+    constexpr size_t kKept = 16;
+    for (const OpenedKey& opened : openKeys_)
+        if (opened.root == row.Root && opened.path == row.KeyPath) {
+            *error = ERROR_SUCCESS;
+            return opened.key.get();
+        }
+    const std::wstring path = Widen(row.KeyPath);
+    UniqueHKey key = OpenKeyPath(row.Root, path, KEY_QUERY_VALUE | KEY_SET_VALUE, 0, error);
+    // A key that may be read but not changed: its values are checked, and refused as they go.
+    if (!key && *error == ERROR_ACCESS_DENIED)
+        key = OpenKeyPath(row.Root, path, KEY_QUERY_VALUE, 0, error);
+    if (!key)
+        return nullptr;
+    if (openKeys_.size() == kKept)
+        openKeys_.erase(openKeys_.begin());
+    openKeys_.push_back({row.Root, row.KeyPath, std::move(key)});
+    return openKeys_.back().key.get();
+}
+
+std::optional<RemovalOutcome> EntryRemoval::RecheckValue(const ResultRow& row, StoredValue& now)
+{
+    if (row.Root == nullptr)
+        return RemovalOutcome::Changed;
+    LONG answer = ERROR_SUCCESS;
+    const HKEY key = KeyOf(row, &answer);
+    if (key != nullptr)
+        answer = ReadStoredValue(key, Widen(row.ValueName), now);
+    if (answer == ERROR_FILE_NOT_FOUND)
+        return RemovalOutcome::Gone;
+    if (answer != ERROR_SUCCESS || TextOf(now) != row.ValueText || !IsStillInvalid(row, context_, paths_))
         return RemovalOutcome::Changed;
     return std::nullopt;
 }
@@ -80,36 +101,38 @@ std::optional<RemovalOutcome> Recheck(const ResultRow& row, const RemovalContext
 // copy (the bytes the scan's text was read from). It is read and deleted through one
 // handle with nothing between but the comparison: the registry has no "delete if
 // unchanged", and this is as near as it comes. A file that appears between the last
-// look and the deletion makes the value valid again: it is looked for once more after
-// the deletion, and the value put back as it was.
-RemovalResult DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& saved, const RemovalContext& context)
+// look and the deletion makes the value valid again: the file found missing is looked
+// for once more after the deletion, and the value put back as it was.
+RemovalResult EntryRemoval::DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& saved)
 {
-    if (!IsStillInvalid(row, context))
+    std::string missing;
+    if (!IsStillInvalid(row, context_, paths_, &missing))
         return {RemovalOutcome::Changed, ERROR_SUCCESS};
     LONG answer = ERROR_SUCCESS;
-    const UniqueHKey key = OpenKeyPath(row.Root, Widen(row.KeyPath), KEY_QUERY_VALUE | KEY_SET_VALUE, 0, &answer);
-    if (!key)
+    const HKEY key = KeyOf(row, &answer);
+    if (key == nullptr)
         return FromError(answer);
     StoredValue now;
-    answer = ReadStoredValue(key.get(), saved.Name, now);
-    if (answer == ERROR_FILE_NOT_FOUND)
+    answer = ReadStoredValue(key, saved.Name, now);
+    if (answer == ERROR_FILE_NOT_FOUND || answer == ERROR_KEY_DELETED)
         return {RemovalOutcome::Gone, answer};
     if (answer != ERROR_SUCCESS || now != saved)
         return {RemovalOutcome::Changed, answer};
-    answer = ::RegDeleteValueW(key.get(), saved.Name.c_str());
+    answer = ::RegDeleteValueW(key, saved.Name.c_str());
     if (answer != ERROR_SUCCESS)
         return FromError(answer);
-    if (!IsStillInvalid(row, context)) {
+    paths_.ForgetPaths();
+    const bool appeared = missing.empty() ? !IsStillInvalid(row, context_, paths_)
+                                          : paths_.StateOf(missing) != PathState::Missing;
+    if (appeared) {
         // Put back unless another program has written it meanwhile; told as it ends.
         StoredValue meanwhile;
-        if (ReadStoredValue(key.get(), saved.Name, meanwhile) != ERROR_FILE_NOT_FOUND ||
-            WriteStoredValue(key.get(), saved) == ERROR_SUCCESS)
+        if (ReadStoredValue(key, saved.Name, meanwhile) != ERROR_FILE_NOT_FOUND ||
+            WriteStoredValue(key, saved) == ERROR_SUCCESS)
             return {RemovalOutcome::Changed, ERROR_SUCCESS};
     }
     return {RemovalOutcome::Removed, ERROR_SUCCESS};
 }
-
-} // namespace
 
 EntryRemoval::EntryRemoval(std::vector<ResultRow> rows, SetAsideJournal journal)
     : rows_(std::move(rows)), saved_(rows_.size()), unsaved_(rows_.size(), RemovalOutcome::NotSaved),
@@ -126,11 +149,17 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (yield)
             yield();
-        if (const std::optional<RemovalOutcome> why = Recheck(rows_[i], context_)) {
+        const ResultRow& row = rows_[i];
+        StoredValue value;
+        if (const std::optional<RemovalOutcome> why =
+                row.Kind == RowKind::Key ? RecheckKey(row, context_) : RecheckValue(row, value)) {
             unsaved_[i] = *why;
             continue;
         }
-        saved_[i] = Snapshot(rows_[i]);
+        // What was read right now is what the undo file holds.
+        saved_[i] = row.Kind == RowKind::Key ? SnapshotKey(row.Root, row.RootName, row.KeyPath)
+                                             : EntrySnapshot{Widen(row.RootName + "\\" + row.KeyPath), false,
+                                                             {std::move(value)}, {}};
         if (saved_[i] && !ImportsExactly(*saved_[i]))
             saved_[i].reset(); // nothing is removed that could not be given back as it was
         if (saved_[i])
@@ -188,13 +217,13 @@ RemovalResult EntryRemoval::Delete(size_t i)
     // is held against the undo file's bytes as it goes, which says all the text would.
     const EntrySnapshot& saved = *saved_[i];
     if (row.Kind == RowKind::Value)
-        return saved.Values.size() == 1 ? DeleteValueIfUnchanged(row, saved.Values.front(), context_)
+        return saved.Values.size() == 1 ? DeleteValueIfUnchanged(row, saved.Values.front())
                                         : RemovalResult{RemovalOutcome::Changed, ERROR_SUCCESS};
-    if (const std::optional<RemovalOutcome> why = Recheck(row, context_))
+    if (const std::optional<RemovalOutcome> why = RecheckKey(row, context_))
         return {*why, ERROR_SUCCESS};
     // Compared in place first: a key changed since the undo file was written is never
     // moved at all.
-    const std::optional<EntrySnapshot> now = Snapshot(row);
+    const std::optional<EntrySnapshot> now = SnapshotKey(row.Root, row.RootName, row.KeyPath);
     if (!now)
         return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
     if (*now != saved)

@@ -7,10 +7,13 @@
 
 #include "entries/ResultRow.h"
 #include "leftovers/LeftoverRecheck.h"
+#include "readings/PathLookup.h"
 #include "registry/EntrySnapshot.h"
 #include "removal/RemovalOutcome.h"
 #include "removal/SetAsideJournal.h"
 #include "removal/WholeKeyRemoval.h"
+
+#include "win/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -47,6 +50,20 @@ public:
     void SetStepHook(RemovalStepHook hook) { stepHook_ = std::move(hook); }
 
 private:
+    // The key of a value row, opened to read and delete values; nullptr and *error when
+    // it cannot be. The keys of the last few rows stay open.
+    HKEY KeyOf(const ResultRow& row, LONG* error);
+    // Why the value row's entry may not be removed as listed; nothing when it may: it is
+    // still there, still what the scan saw (read into `now`) and still invalid.
+    std::optional<RemovalOutcome> RecheckValue(const ResultRow& row, StoredValue& now);
+    RemovalResult DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& saved);
+
+    struct OpenedKey {
+        HKEY root;
+        std::string path;
+        UniqueHKey key;
+    };
+
     std::vector<ResultRow> rows_;
     std::vector<std::optional<EntrySnapshot>> saved_; // what the undo file holds, by row
     std::vector<RemovalOutcome> unsaved_;             // why a row's entry is not in it (Gone, Changed, NotSaved)
@@ -55,6 +72,8 @@ private:
     std::vector<const ResultRow*> removedKeys_;          // the keys this removal has taken whole
     SetAsideJournal journal_;
     RemovalStepHook stepHook_;
+    std::vector<OpenedKey> openKeys_;
+    PathLookup paths_; // its drives are asked once; its files anew for every entry
 };
 
 } // namespace zarnex

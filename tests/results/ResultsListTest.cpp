@@ -335,12 +335,15 @@ TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnori
     wchar_t text[512] = {};
     ::SendMessageW(ignored, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_EQ(Narrow(text), "HKEY_CURRENT_USER\\Software\\App \"keep\"");
+    EXPECT_FALSE(::IsWindowEnabled(window.Control(Id::kCmdUnignore))); // nothing chosen yet
     ::SendMessageW(ignored, LB_SETCURSEL, 0, 0);
+    ::SendMessageW(::GetParent(ignored), WM_COMMAND, MAKEWPARAM(Id::kIgnoredList, LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(ignored)); // as a click on it says
+    EXPECT_TRUE(::IsWindowEnabled(window.Control(Id::kCmdUnignore)));
     Click(Id::kCmdUnignore);
     EXPECT_EQ(::SendMessageW(ignored, LB_GETCOUNT, 0, 0), 0);
     EXPECT_FALSE(::IsWindowEnabled(window.Control(Id::kCmdUnignore)));
-    ClickCommand(0); // back to the results
-    ClickCommand(0); // and a scan
+    ClickCommand(0); // back to the results, and a scan
     EXPECT_EQ(Names(), (std::vector<std::string>{"keep"}));
 }
 

@@ -663,7 +663,7 @@ TEST_F(ScanTest, TheEndOfTheScanSaysWhatCouldNotBeRead)
                                     {'C', 0, ':', 0, '\\', 0, 0, 0});
     Scan();
     const std::string status = WindowText(window.Control(ControlId::kStatusBar));
-    EXPECT_NE(status.find("Invalid entries found: 0 2 entries could not be read or shown."), std::string::npos)
+    EXPECT_NE(status.find("Invalid entries found: 0. 2 entries could not be read or shown."), std::string::npos)
         << status;
 }
 

@@ -6,6 +6,8 @@
 //   zarnex_bench cli          the scan without a window, as /scan runs it
 //   zarnex_bench scan         the real scan, as the main window runs it, on screen
 //   zarnex_bench rows N       N rows appended to the results list of a shown window
+//   zarnex_bench remove       the window's scan, then its removal of every row it lists
+//                             (Select All, Remove Selected), timed from the click
 
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
@@ -201,6 +203,27 @@ int RunScan()
     return 0;
 }
 
+int RunRemove()
+{
+    frmMain window([](HWND, const std::string&, const std::string&, UINT type) {
+        return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    });
+    if (!window.Create(SW_SHOWNORMAL))
+        return 2;
+    DoEvents();
+    const auto click = [&](int id) {
+        ::SendMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    };
+    click(ControlId::kCmdClean + 0); // Start Scan
+    const size_t listed = window.Results().Count();
+    click(ControlId::kCmdClean + 4); // Select All
+    const auto start = Clock::now();
+    click(ControlId::kCmdClean + 5); // Remove Selected
+    const double seconds = Seconds(start);
+    std::printf("remove %.4f listed=%zu left=%zu\n", seconds, listed, window.Results().Count());
+    return 0;
+}
+
 int RunRows(long count)
 {
     frmMain window([](HWND, const std::string&, const std::string&, UINT) { return IDOK; });
@@ -337,6 +360,8 @@ int main(int argc, char** argv)
         return RunCommandLineScan();
     if (argc >= 2 && std::strcmp(argv[1], "scan") == 0)
         return RunScan();
+    if (argc >= 2 && std::strcmp(argv[1], "remove") == 0)
+        return RunRemove();
     if (argc >= 3 && std::strcmp(argv[1], "rows") == 0)
         return RunRows(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "window") == 0)
