@@ -22,7 +22,7 @@ struct KindRule {
 };
 
 // The first rule that matches a key gives its values' kind. A newcomer adds a line.
-constexpr std::array<KindRule, 22> kRules = {{
+constexpr std::array<KindRule, 33> kRules = {{
     {EntryKind::StartupProgram, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\Run"},
     {EntryKind::StartupProgram, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\RunOnce"},
     {EntryKind::StartupProgram, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\RunOnceEx"},
@@ -37,6 +37,17 @@ constexpr std::array<KindRule, 22> kRules = {{
     {EntryKind::Sound, Where::Anywhere, "AppEvents\\Schemes"},
     {EntryKind::HelpFile, Where::Anywhere, "Microsoft\\Windows\\Help"},
     {EntryKind::HelpFile, Where::Anywhere, "Microsoft\\Windows\\HTML Help"},
+    {EntryKind::ShellExtension, Where::Anywhere, "shellex"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\Shell Extensions"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\Explorer\\ShellExecuteHooks"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\Explorer\\ShellIconOverlayIdentifiers"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\Explorer\\MyComputer\\NameSpace"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\PreviewHandlers"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\PropertySystem\\PropertyHandlers"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\ShellServiceObjectDelayLoad"},
+    {EntryKind::ShellExtension, Where::Anywhere, "Microsoft\\Windows\\CurrentVersion\\Authentication"},
     {EntryKind::ComClass, Where::Classes, "CLSID"},
     {EntryKind::ComClass, Where::Classes, "Wow6432Node\\CLSID"},
     {EntryKind::ComClass, Where::Classes, "AppID"},
@@ -53,13 +64,14 @@ struct KindText {
     EntryKindName name;
 };
 
-constexpr std::array<KindText, 16> kNames = {{
+constexpr std::array<KindText, 17> kNames = {{
     {EntryKind::StartupProgram, {"59", "Startup program"}},
     {EntryKind::UninstallEntry, {"60", "Uninstall entry"}},
     {EntryKind::FileType, {"61", "File type"}},
     {EntryKind::OpenWith, {"62", "Open with"}},
     {EntryKind::ApplicationPath, {"63", "Application path"}},
     {EntryKind::ComClass, {"64", "COM class"}},
+    {EntryKind::ShellExtension, {"105", "Shell extension"}},
     {EntryKind::TypeLibrary, {"65", "Type library"}},
     {EntryKind::SharedDll, {"66", "Shared DLL"}},
     {EntryKind::CompatibilitySetting, {"67", "Compatibility setting"}},

@@ -15,6 +15,7 @@ enum class EntryKind {
     OpenWith,
     ApplicationPath,
     ComClass,
+    ShellExtension,
     TypeLibrary,
     SharedDll,
     CompatibilitySetting,

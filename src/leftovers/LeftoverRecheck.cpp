@@ -1,5 +1,6 @@
 #include "leftovers/LeftoverRecheck.h"
 
+#include "leftovers/ClassReferences.h"
 #include "leftovers/ExtensionLeftovers.h"
 #include "leftovers/LeftoverCheck.h"
 #include "leftovers/LeftoverShapes.h"
@@ -33,6 +34,9 @@ bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removin
 
 bool IsStillLeftover(const ResultRow& row, const RemovalContext& context)
 {
+    // A registration of a class that goes with the removal, or is registered nowhere.
+    if (row.Type == EntryKind::ShellExtension && !ClassOfRegistration(row).empty())
+        return IsRegistrationOfGoneClass(row, context.goingKeys);
     // A value or key naming the folder of a program that the removal shows is gone.
     if (GoneFolderOf(row, context.goneFolders, context.goingKeys))
         return true;

@@ -1,6 +1,7 @@
 #include "leftovers/Leftovers.h"
 
 #include "entries/EntryKinds.h"
+#include "leftovers/ClassReferences.h"
 #include "leftovers/ExtensionLeftovers.h"
 #include "leftovers/LeftoverCheck.h"
 #include "leftovers/LeftoverShapes.h"
@@ -256,6 +257,10 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
 
 std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row)
 {
+    // A registration: the class it names is gone, or goes with it.
+    if (row.Type == EntryKind::ShellExtension)
+        if (std::string id = ClassOfRegistration(row); !id.empty())
+            return LeftoverEvidence{false, std::move(id), true};
     const std::optional<Pattern> pattern = PatternOf(row.RootName, row.KeyPath);
     const std::optional<EntrySnapshot> tree = Read(Place{row.RootName, row.KeyPath});
     if (!tree)

@@ -121,10 +121,10 @@ RemovalResult EntryRemoval::DeleteValueIfUnchanged(const ResultRow& row, const S
     answer = ::RegDeleteValueW(key, saved.Name.c_str());
     if (answer != ERROR_SUCCESS)
         return FromError(answer);
+    // A value that goes with what the removal takes (no file of its own is missing)
+    // has nothing to appear.
     paths_.ForgetPaths();
-    const bool appeared = missing.empty() ? !IsStillInvalid(row, context_, paths_)
-                                          : paths_.StateOf(missing) != PathState::Missing;
-    if (appeared) {
+    if (!missing.empty() && paths_.StateOf(missing) != PathState::Missing) {
         // Put back unless another program has written it meanwhile; told as it ends.
         StoredValue meanwhile;
         if (ReadStoredValue(key, saved.Name, meanwhile) != ERROR_FILE_NOT_FOUND ||

@@ -100,6 +100,9 @@ std::string WhyListed(const ResultRow& row, const LanguageText& text)
             problem = FillPlaceholders(text("96", "names the class %1, which is gone or goes with it"), {evidence->Name});
         else
             problem = FillPlaceholders(text("75", "%1 does not exist"), {evidence->Name});
+    } else if (const std::optional<LeftoverEvidence> registration =
+                   row.Type == EntryKind::ShellExtension ? EvidenceOf(row) : std::nullopt) {
+        problem = FillPlaceholders(text("96", "names the class %1, which is gone or goes with it"), {registration->Name});
     } else {
         // The file the scan missed, found again: a row keeps only what it shows.
         PathLookup lookup;

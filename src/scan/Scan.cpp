@@ -1,5 +1,6 @@
 #include "scan/Scan.h"
 
+#include "leftovers/ClassReferences.h"
 #include "leftovers/Leftovers.h"
 #include "leftovers/ProgramFolders.h"
 #include "scan/IgnoredEntries.h"
@@ -22,6 +23,7 @@ void Scan::Run()
     summary_ = ScanSummary{};
     paths_ = PathLookup(); // each scan looks at the file system afresh
     folderRows_.clear();
+    registrationPlaces_.clear();
 
     for (ResultRow& row : FindEmptyExtensionRows())
         Add(std::move(row));
@@ -51,6 +53,10 @@ std::string Scan::Fold(std::vector<ResultRow>& rows)
                 folders.push_back(std::move(folder));
         FoldLeftovers(rows);
         AddGoneProgramFolders(rows, folders);
+        // The registrations of classes that go, or that are registered nowhere.
+        for (ResultRow& registration : RegistrationsOfGoneClasses(rows, registrationPlaces_))
+            if (!ignored_.Contains(registration))
+                rows.push_back(std::move(registration));
         return {};
     } catch (const std::bad_alloc&) {
         return "not enough memory";
@@ -86,6 +92,14 @@ void Scan::SearchFinished(long lReason)
 void Scan::SearchKeyChanged(const std::string& sFullKeyName)
 {
     face_.KeyReached(sFullKeyName);
+    // A place where Windows loads a class by its id: read when the walk is over.
+    const size_t slash = sFullKeyName.find('\\');
+    if (slash == std::string::npos)
+        return;
+    const std::string_view rootName = std::string_view(sFullKeyName).substr(0, slash);
+    const std::string_view path = std::string_view(sFullKeyName).substr(slash + 1);
+    if (IsRegistrationPlace(rootName, path))
+        registrationPlaces_.push_back(Place{std::string(rootName), std::string(path)});
 }
 
 bool Scan::SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)

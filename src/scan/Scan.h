@@ -2,10 +2,12 @@
 // One scan, whatever shows it: the empty extension keys first, then the walk over every
 // stored key with each value judged where it lies, the entries the user keeps left out,
 // and at the end a deleted program's values folded into its keys, with the values that
-// name its folder. The window and the console are two faces of it: they show what it
+// name its folder, and the registrations of the classes that go (shell extensions and
+// the like; see ClassReferences.h). The window and the console are two faces of it: they show what it
 // tells through ScanEvents and hold no step of their own.
 
 #include "entries/ResultRow.h"
+#include "leftovers/LeftoverShapes.h"
 #include "readings/PathLookup.h"
 #include "registry/cRegSearch.h"
 
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<cRegSearch> search_;
     PathLookup paths_;                  // what this scan learnt of the file system
     std::vector<ResultRow> folderRows_; // values naming a missing folder, listed with evidence
+    std::vector<Place> registrationPlaces_; // keys where Windows loads a class by its id
     ScanSummary summary_;
 };
 
