@@ -32,6 +32,10 @@ constexpr std::array<std::string_view, 15> kWrittenFiles = {
 // Files Windows runs as programs.
 constexpr std::array<std::string_view, 6> kProgramFiles = {"exe", "com", "bat", "cmd", "scr", "pif"};
 
+// Programs and the libraries, drivers and controls they load.
+constexpr std::array<std::string_view, 12> kProgramsAndLibraries = {"exe", "com", "bat", "cmd", "scr", "pif",
+                                                                    "dll", "sys", "ocx", "cpl", "ax",  "drv"};
+
 std::string_view ExtensionOf(std::string_view path) noexcept
 {
     const std::string_view name = path.substr(path.find_last_of("\\/") + 1);
@@ -54,6 +58,11 @@ bool IsWrittenFile(std::string_view path) noexcept
 bool IsProgramFile(std::string_view path) noexcept
 {
     return IsAmongIgnoringAsciiCase(ExtensionOf(path), kProgramFiles);
+}
+
+bool IsProgramOrLibrary(std::string_view path) noexcept
+{
+    return IsAmongIgnoringAsciiCase(ExtensionOf(path), kProgramsAndLibraries);
 }
 
 } // namespace zarnex

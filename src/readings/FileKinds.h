@@ -21,4 +21,8 @@ namespace zarnex {
 // the rest of a command line that starts with one is its arguments.
 [[nodiscard]] bool IsProgramFile(std::string_view path) noexcept;
 
+// True for programs and the libraries, drivers and controls they load (".exe", ".dll",
+// ".sys", ".ocx", ...): what a value in a place no table names must find to work.
+[[nodiscard]] bool IsProgramOrLibrary(std::string_view path) noexcept;
+
 } // namespace zarnex

@@ -29,7 +29,7 @@ bool IsOwnFolderGone(std::string_view folder, PathLookup& lookup)
 }
 
 // True when the reference names a file that is surely missing.
-bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathLookup& lookup)
+bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathLookup& lookup, FileRule rule)
 {
     if (!lookup.OnLocalFixedDrive(reference.File))
         return false;
@@ -43,6 +43,12 @@ bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathL
             return false;
     if (!reference.Whole.empty() && lookup.StateOf(reference.Whole) != PathState::Missing)
         return false;
+    // A place no table names: a program or a library decides; any other file is missing
+    // only with its program's own folder.
+    if (rule == FileRule::ProgramsOnly && !IsProgramOrLibrary(reference.File)) {
+        const std::string_view folder = reference.File.substr(0, reference.File.rfind('\\'));
+        return folder.size() > 2 && lookup.StateOf(folder) == PathState::Missing && IsOwnFolderGone(folder, lookup);
+    }
     // A file that may be written when it is needed is missing only with its folder.
     if (!IsNeededFile(reference.File)) {
         const std::string_view folder = reference.File.substr(0, reference.File.rfind('\\'));
@@ -58,7 +64,7 @@ bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathL
 
 // One string, spelt the usual way. The missing file named first goes to *missing.
 bool StringNamesMissingFile(std::string_view text, const ValueScope& scope, PathLookup& lookup,
-                            std::string* missing)
+                            std::string* missing, FileRule rule)
 {
     const auto found = [&](std::string_view file) {
         if (missing != nullptr && missing->empty())
@@ -75,18 +81,19 @@ bool StringNamesMissingFile(std::string_view text, const ValueScope& scope, Path
         return false;
     // A program followed by its arguments: the program decides.
     if (items.size() == 1 || IsProgramFile(first->File))
-        return NamesMissing(*first, scope, lookup) && found(first->File);
+        return NamesMissing(*first, scope, lookup, rule) && found(first->File);
     // A list of paths: removing the value drops them all, so every one must be missing.
     for (const std::string_view item : items) {
         const std::optional<FileReference> reference = ReadFileReference(item);
-        if (!reference || !NamesMissing(*reference, scope, lookup))
+        if (!reference || !NamesMissing(*reference, scope, lookup, rule))
             return false;
     }
     return found(first->File);
 }
 
 // A text once its variables are expanded: a multi-string's strings, or one string.
-bool TextNamesMissingFile(std::string_view text, const ValueScope& scope, PathLookup& lookup, std::string* missing)
+bool TextNamesMissingFile(std::string_view text, const ValueScope& scope, PathLookup& lookup, std::string* missing,
+                          FileRule rule)
 {
     bool named = false;
     for (size_t start = 0; start <= text.size();) {
@@ -96,7 +103,7 @@ bool TextNamesMissingFile(std::string_view text, const ValueScope& scope, PathLo
         if (item.find_first_not_of(" \t") == std::string_view::npos)
             continue;
         const std::optional<std::string> spelt = UsualPathSpelling(item);
-        if (!StringNamesMissingFile(spelt ? std::string_view(*spelt) : item, scope, lookup, missing))
+        if (!StringNamesMissingFile(spelt ? std::string_view(*spelt) : item, scope, lookup, missing, rule))
             return false;
         named = true;
     }
@@ -157,19 +164,20 @@ bool MayNameExistingFile(const std::string& text, const ValueScope& scope, PathL
     return false;
 }
 
-bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup, std::string* missing)
+bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup, std::string* missing,
+                      FileRule rule)
 {
     // Every text that names a drive path holds a backslash or a drive's colon; most
     // texts hold neither.
     if (text.find_first_of("\\:") == std::string::npos)
         return false;
     if (text.find('%') == std::string::npos)
-        return TextNamesMissingFile(text, scope, lookup, missing);
+        return TextNamesMissingFile(text, scope, lookup, missing, rule);
     const std::optional<std::vector<std::string>> expanded = ExpandVariables(text, scope);
     if (!expanded)
         return false;
     for (const std::string& meaning : *expanded)
-        if (!TextNamesMissingFile(meaning, scope, lookup, missing))
+        if (!TextNamesMissingFile(meaning, scope, lookup, missing, rule))
             return false;
     return true;
 }

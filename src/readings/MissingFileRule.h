@@ -26,8 +26,16 @@ namespace zarnex {
 //  - no look-up failed for another reason than "not there": the program cannot know
 //    that it is invalid.
 // When it does, the missing file it names (the first, for a list) goes to *missing.
+// How much the text's place says of the files it names.
+enum class FileRule {
+    Kinds,        // a file a program must find by its kind (FileKinds.h) is missing in a folder that
+                  // is there; any other file only with its folder
+    ProgramsOnly, // a place no table names: only a program or a library is missing in a folder that
+                  // is there; any other file (a document, a database, a key file, a cache) only when
+                  // its program's own folder is gone, since it may be written later or be the user's
+};
 [[nodiscard]] bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup,
-                                    std::string* missing = nullptr);
+                                    std::string* missing = nullptr, FileRule rule = FileRule::Kinds);
 
 // True when any reading of the text may name a file that is there (an existing file,
 // in any view the reader has; a look-up the platform cannot answer; a variable whose

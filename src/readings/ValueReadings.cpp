@@ -157,7 +157,7 @@ bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const st
     };
     switch (reading) {
     case Reading::OtherValue:
-        return NamesMissingFile(text, scope, lookup, missing);
+        return NamesMissingFile(text, scope, lookup, missing, FileRule::ProgramsOnly);
     case Reading::FolderByName:
         return PlainlyNamesProgram(text) && NamesMissingFile(text, scope, lookup, missing);
     case Reading::NameIsFile:

@@ -40,6 +40,15 @@ protected:
 
     void Scan() { ClickCommand(0); }
 
+    // A program's folder that is gone, below one programs share (Temp): what a value names
+    // in it is missing with its program, whatever its kind.
+    static std::string GoneProgram()
+    {
+        char temp[MAX_PATH + 1] = {};
+        ::GetTempPathA(sizeof temp, temp);
+        return std::string(temp) + "zarnex-gone-program-" + std::to_string(::GetCurrentProcessId());
+    }
+
     // A table of values planted under HKEY_LOCAL_MACHINE\Software\Cases, each listed or not.
     struct Case {
         std::string name;
@@ -135,6 +144,9 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
     const std::string missingInWindows = std::string(windows) + "\\zarnex-nowhere.dll";
     std::string slashed = dir;
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const std::string gone = GoneProgram();
+    std::string goneSlashed = gone;
+    std::replace(goneSlashed.begin(), goneSlashed.end(), '\\', '/');
 
     ExpectListed({
         // Plain paths: anything that exists there counts, whatever its attributes.
@@ -144,15 +156,15 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
         {"system file", dir + "\\system.sys", false},
         {"read-only file", dir + "\\readonly.ini", false},
         {"folder", dir + "\\folder.abc", false},
-        {"missing folder below", dir + "\\nothere\\x.txt", true},
+        {"missing folder below", gone + "\\nothere\\x.txt", true},
         {"missing path with spaces", dir + "\\Some Folder\\missing.dll", true},
         {"existing Cyrillic", dir + "\\\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt", false},
         {"missing Cyrillic", dir + "\\\xD0\xBD\xD0\xB5\xD1\x82.exe", true},
         {"invalid name", dir + "\\bad\x01name.exe", false}, // only "not there" is missing
         // Extensions of one to four letters or digits; folders are not judged.
-        {"two-letter extension", dir + "\\missing.js", true},
-        {"four-letter extension", dir + "\\gone\\missing.docx", true},
-        {"digit extension", dir + "\\gone\\missing.7z", true},
+        {"two-letter extension", gone + "\\missing.js", true},
+        {"four-letter extension", gone + "\\missing.docx", true},
+        {"digit extension", gone + "\\missing.7z", true},
         {"five-letter extension", dir + "\\gone\\missing.abcde", false},
         {"missing folder", dir + "\\nothere", false},
         {"existing folder with spaces", dir + "\\Some Folder", false},
@@ -185,11 +197,11 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
         {"existing indirect string", "@" + dir + "\\program.exe,-5", false},
         // A help file's topic names the help file.
         {"help topic", dir + "\\help.chm::/topic.htm", false},
-        {"missing help topic", dir + "\\missing.chm::/topic.htm", true},
+        {"missing help topic", gone + "\\missing.chm::/topic.htm", true},
         // Other spellings of a path, and what may follow one.
         {"forward slashes", slashed + "/missing.exe", true},
         {"existing with forward slashes", slashed + "/program.exe", false},
-        {"file address", "file:///" + slashed + "/gone/page%20one.html", true},
+        {"file address", "file:///" + goneSlashed + "/page%20one.html", true},
         {"existing file address", "file:///" + slashed + "/existing.txt", false},
         {"long-path prefix", "\\\\?\\" + dir + "\\missing.exe", true},
         {"native prefix", "\\??\\" + dir + "\\program.exe", false},
@@ -210,31 +222,30 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
     });
 }
 
-TEST_F(ScanTest, FilesThatAreWrittenLaterAreListedOnlyWithTheirFolder)
+TEST_F(ScanTest, AtAPlaceNoTableNamesOnlyAProgramOrALibraryIsMissingWhileItsFolderIsThere)
 {
-    // What a program must find is listed when it is missing; anything else only when
-    // its folder is gone too.
+    // A program or a library is listed when it is missing; any other file (a script, an
+    // icon, a document, a database) only when its program's own folder is gone too: it
+    // may be written later, or be the user's.
     const std::string dir = files.Path();
+    const std::string gone = GoneProgram();
     std::vector<Case> cases;
-    for (const char* needed : {"exe", "dll", "sys", "ocx", "cpl", "scr", "com", "ax", "drv", "tlb", "olb",
-                               "bat", "cmd", "ps1", "vbs", "js", "wsf", "msc", "lnk", "ico", "cur", "ani",
-                               "chm", "hlp", "ttf", "otf", "ttc", "fon", "wav"})
-        cases.push_back({std::string("needed .") + needed, dir + "\\missing." + needed, true});
-    for (const char* later : {"prn", "db", "ini", "xml", "dat", "txt", "docx"}) {
-        cases.push_back({std::string("written later .") + later, dir + "\\missing." + later, false});
-        cases.push_back({std::string("folder gone .") + later, dir + "\\gone\\missing." + later, true});
+    for (const char* runs : {"exe", "dll", "sys", "ocx", "cpl", "scr", "com", "ax", "drv", "bat", "cmd"})
+        cases.push_back({std::string("program or library .") + runs, dir + "\\missing." + runs, true});
+    for (const char* other : {"tlb", "olb", "ps1", "vbs", "js", "wsf", "msc", "lnk", "ico", "cur", "ani", "chm", "hlp",
+                              "ttf", "otf", "ttc", "fon", "wav", "prn", "db", "ini", "xml", "dat", "txt", "docx"}) {
+        cases.push_back({std::string("in a folder that is there .") + other, dir + "\\missing." + other, false});
+        cases.push_back({std::string("its folder gone, not its program's .") + other, dir + "\\gone\\missing." + other,
+                         false});
+        cases.push_back({std::string("its program's folder gone .") + other, gone + "\\missing." + other, true});
     }
     // A log, dump or trace: the program makes its folder too, below its own (here the
     // test's folder, which is there); listed only when the program's own folder is gone,
     // the first folder above that is there being one programs share (here Temp).
-    char temp[MAX_PATH + 1] = {};
-    ::GetTempPathA(sizeof temp, temp);
-    const std::string goneProgram = std::string(temp) + "zarnex-gone-program-" + std::to_string(::GetCurrentProcessId());
     for (const char* written : {"log", "dmp", "etl", "tmp"}) {
         cases.push_back({std::string("written later .") + written, dir + "\\missing." + written, false});
         cases.push_back({std::string("its folder not made yet .") + written, dir + "\\logs\\missing." + written, false});
-        cases.push_back({std::string("its program's folder gone .") + written,
-                         goneProgram + "\\logs\\missing." + written, true});
+        cases.push_back({std::string("its program's folder gone .") + written, gone + "\\logs\\missing." + written, true});
     }
     cases.push_back({"at a drive's root", "C:\\zarnex-nowhere.log", false});
     ExpectListed(cases);
