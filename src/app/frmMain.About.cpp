@@ -90,8 +90,10 @@ bool frmMain::OnListNotify(const NMHDR& header, LRESULT* result)
     if (header.hwndFrom == cList_.Handle() && header.code == LVN_ITEMCHANGED) {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
         if ((change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED) && change.iItem >= 0 &&
-            static_cast<size_t>(change.iItem) < cList_.Count())
+            static_cast<size_t>(change.iItem) < cList_.Count()) {
             ShowStatus(Why(cList_.Row(static_cast<size_t>(change.iItem))));
+            statusShowsRow_ = true;
+        }
     }
     return cList_.OnNotify(header, result);
 }

@@ -52,6 +52,9 @@ void frmMain::ShowPanel(int index)
         ::ShowWindow(each, SW_HIDE);
     }
     ::ShowWindow(shown, SW_SHOW);
+    // A row's reason belongs with the list: another panel reads Ready.
+    if (index != 0 && statusShowsRow_)
+        ShowStatus(LangText("82", "Ready"));
     // The keyboard follows what is shown: a key never reaches a control that is not.
     if (const HWND first = FirstTabStop(shown))
         ::SetFocus(first);

@@ -104,6 +104,7 @@ void frmMain::KeyReached(const std::string& fullKeyName)
 
 void frmMain::ShowStatus(const std::string& text)
 {
+    statusShowsRow_ = false; // the caller that shows a row's reason says so after
     // A text wider than the bar (a long key path) ends in an ellipsis.
     const HWND bar = Control(ControlId::kStatusBar);
     const std::wstring shown = FittedText(bar, Widen(text));

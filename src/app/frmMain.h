@@ -184,6 +184,7 @@ private:
     unsigned long long yieldedAt_ = 0; // GetTickCount64 of the last yield that ran the event loop
     static constexpr unsigned long long kYieldEvery = 10; // ms
     bool backupBusy_ = false; // the registry editor runs for a Backup command
+    bool statusShowsRow_ = false; // the status bar reads the selected row's reason
 };
 
 } // namespace zarnex

@@ -188,6 +188,10 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
         }
     }
 
+    // A row's reason belongs with the list: another panel reads Ready.
+    ClickCommand(2);
+    EXPECT_EQ(WindowText(status), "Ready");
+
     // Every kind has its own words in each language file.
     for (const char* language : {"English.lng", "Russian.lng"}) {
         cINI ini;
