@@ -53,23 +53,62 @@ void ResultsList::Attach(HWND listView)
                    ? Widen(CellTextOf(rows_[static_cast<size_t>(row)], column))
                    : std::wstring();
     });
-    measure_.reset(::CreateCompatibleDC(nullptr));
 }
 
-std::wstring ResultsList::FittedCell(std::wstring text, int item, int column)
+LRESULT ResultsList::Draw(NMLVCUSTOMDRAW& draw)
 {
-    // A text without a path is cut at its end by the list itself.
-    if (text.find(L'\\') == std::wstring::npos || !measure_)
-        return text;
-    RECT label{};
-    if (!ListView_GetSubItemRect(list_, item, column, LVIR_LABEL, &label))
-        return text;
-    constexpr int kPadding = 10; // the list's own margins around a cell's text
-    const HGDIOBJ old =
-        ::SelectObject(measure_.get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(list_, WM_GETFONT, 0, 0)));
-    text = MiddleCutText(measure_.get(), text, label.right - label.left - kPadding);
-    ::SelectObject(measure_.get(), old);
-    return text;
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        break;
+    default:
+        return CDRF_DODEFAULT;
+    }
+    const int item = static_cast<int>(draw.nmcd.dwItemSpec);
+    const int column = draw.iSubItem;
+    if (item < 0 || static_cast<size_t>(item) >= rows_.size() || column == 0)
+        return CDRF_DODEFAULT;
+    // A text without a path is cut at its end by the list itself; a long path loses its
+    // middle, not its end, so that the program's name stays in sight.
+    const std::wstring text = Widen(CellTextOf(rows_[static_cast<size_t>(item)], column));
+    RECT cell{};
+    if (text.find(L'\\') == std::wstring::npos || !ListView_GetSubItemRect(list_, item, column, LVIR_LABEL, &cell))
+        return CDRF_DODEFAULT;
+    const HDC dc = draw.nmcd.hdc;
+    const bool selected = (ListView_GetItemState(list_, item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    const bool focused = ::GetFocus() == list_;
+    // The colours the list draws its other cells in: the scheme's selection where the row
+    // is selected (the face's while the list has not the focus), the list's own elsewhere.
+    const auto set = [](COLORREF colour) { return colour != CLR_NONE && colour != CLR_DEFAULT; };
+    COLORREF back = ::GetSysColor(selected ? (focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW);
+    COLORREF fore = ::GetSysColor(selected ? (focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT) : COLOR_WINDOWTEXT);
+    if (!selected) {
+        if (const COLORREF listText = ListView_GetTextColor(list_); set(listText))
+            fore = listText;
+        if (const COLORREF textBack = ListView_GetTextBkColor(list_); set(textBack))
+            back = textBack;
+        else if (const COLORREF listBack = ListView_GetBkColor(list_); set(listBack))
+            back = listBack;
+    }
+    const UniqueGdiObject brush(::CreateSolidBrush(back));
+    ::FillRect(dc, &cell, static_cast<HBRUSH>(brush.get()));
+    const int margin = 2 * ::GetSystemMetrics(SM_CXEDGE) + 2;
+    RECT textArea = cell;
+    textArea.left += margin;
+    textArea.right -= margin;
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list_, WM_GETFONT, 0, 0)));
+    const std::wstring shown = MiddleCutText(dc, text, textArea.right - textArea.left);
+    const COLORREF oldText = ::SetTextColor(dc, fore);
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &textArea,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_END_ELLIPSIS);
+    ::SetBkMode(dc, oldMode);
+    ::SetTextColor(dc, oldText);
+    ::SelectObject(dc, old);
+    return CDRF_SKIPDEFAULT;
 }
 
 void ResultsList::ShowCount() noexcept
@@ -266,9 +305,10 @@ bool ResultsList::OnNotify(const NMHDR& header, LRESULT* result)
         if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= rows_.size())
             return true;
         const ResultRow& row = rows_[static_cast<size_t>(item.iItem)];
+        // The item holds its whole text (what a screen reader reads and a copy takes); a
+        // long path is cut, in its middle, only where it is drawn.
         if (item.mask & LVIF_TEXT) {
-            // Long paths lose their middle, not their end: the program's name stays.
-            cell_ = FittedCell(Widen(CellTextOf(row, item.iSubItem)), item.iItem, item.iSubItem);
+            cell_ = Widen(CellTextOf(row, item.iSubItem));
             lstrcpynW(item.pszText, cell_.c_str(), item.cchTextMax);
         }
         if (item.mask & LVIF_STATE) {
@@ -277,6 +317,9 @@ bool ResultsList::OnNotify(const NMHDR& header, LRESULT* result)
         }
         return true;
     }
+    case NM_CUSTOMDRAW:
+        *result = Draw(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header)));
+        return true;
     case NM_CLICK:
     case NM_DBLCLK: {
         LVHITTESTINFO hit{};

@@ -73,12 +73,12 @@ private:
     void ShowSortArrow() noexcept;
 
     // The cell's text cut in the middle to its column's width, its end kept.
-    std::wstring FittedCell(std::wstring text, int item, int column);
+    // Draws a cell whose text is a path, cut in its middle to fit; the rest as the list draws them.
+    LRESULT Draw(NMLVCUSTOMDRAW& draw);
 
     HWND list_ = nullptr;
     CellTips tips_;
     CellText cellText_;
-    UniqueMemoryDc measure_; // measures cells in the list's font
     std::vector<ResultRow> rows_;
     size_t shownCount_ = 0;
     unsigned long long shownAt_ = 0; // GetTickCount64 of the last count shown

@@ -287,6 +287,20 @@ TEST_F(ResultsListTest, ACutOffCellShowsItsWholeTextInATip)
     // A cell that shows all its text has no tip.
     ListView_GetSubItemRect(List(), row, 0, LVIR_LABEL, &cell);
     EXPECT_EQ(window.Results().Tips().TipAt(POINT{cell.left + 4, cell.top + 2}), L"");
+
+    // The list's items hold the whole texts (what a screen reader reads, what a copy
+    // takes); they are cut only where they are drawn.
+    const auto itemText = [&](int column) {
+        wchar_t text[1024] = {};
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 1024;
+        ::SendMessageW(List(), LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        return Narrow(text);
+    };
+    EXPECT_EQ(itemText(2), longName);
+    EXPECT_EQ(itemText(3), files.Path() + "\\x.exe");
 }
 
 TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnoringIt)
