@@ -18,6 +18,8 @@ CellTips::~CellTips()
 {
     if (list_)
         ::RemoveWindowSubclass(list_, ListProc, kSubclassId);
+    if (tip_)
+        ::RemoveWindowSubclass(tip_.get(), TipProc, kSubclassId);
 }
 
 void CellTips::Attach(HWND list, CellText text)
@@ -41,6 +43,7 @@ void CellTips::Attach(HWND list, CellText text)
     // A long path wraps within half the screen.
     ::SendMessageW(tip_.get(), TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN) / 2);
     ::SetWindowSubclass(list, ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ::SetWindowSubclass(tip_.get(), TipProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 std::wstring CellTips::TipAt(POINT client) const
@@ -96,6 +99,35 @@ bool CellTips::PlaceOverCell() const
         text.left = std::max(std::min(text.left, monitor.rcWork.right - (tip.right - tip.left)), monitor.rcWork.left);
     return ::SetWindowPos(tip_.get(), nullptr, text.left, text.top, 0, 0,
                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
+LRESULT CALLBACK CellTips::TipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+    noexcept
+{
+    // A tip never takes a click from the cell under it (Wine's tips are not transparent to
+    // the mouse): the tip goes, and the click reaches the list where it was made.
+    const CellTips& tips = *reinterpret_cast<const CellTips*>(self);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        if (tips.list_) {
+            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ::MapWindowPoints(tip, tips.list_, &at, 1);
+            ::SendMessageW(tip, TTM_POP, 0, 0);
+            ::PostMessageW(tips.list_, message, wParam, MAKELPARAM(at.x, at.y));
+        }
+        return 0;
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(tip, TipProc, kSubclassId);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(tip, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CellTips::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)

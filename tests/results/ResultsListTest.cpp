@@ -301,6 +301,18 @@ TEST_F(ResultsListTest, ACutOffCellShowsItsWholeTextInATip)
     };
     EXPECT_EQ(itemText(2), longName);
     EXPECT_EQ(itemText(3), files.Path() + "\\x.exe");
+
+    // A right click that lands on the tip reaches the cell under it: the popup opens.
+    ListView_GetSubItemRect(List(), row, 2, LVIR_LABEL, &cell);
+    POINT at{cell.left + 4, cell.top + 2};
+    const HWND tip = window.Results().Tips().Handle();
+    ::MapWindowPoints(List(), nullptr, &at, 1);
+    ::SetWindowPos(tip, HWND_TOPMOST, at.x - 2, at.y - 2, 200, 20, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    POINT onTip{2, 2};
+    ::SendMessageW(tip, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onTip.x, onTip.y));
+    ::SendMessageW(tip, WM_RBUTTONUP, 0, MAKELPARAM(onTip.x, onTip.y));
+    DoEvents();
+    EXPECT_NE(::FindWindowA("ZarnexTip", nullptr), nullptr);
 }
 
 TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnoringIt)
