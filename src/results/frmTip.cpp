@@ -18,7 +18,6 @@ constexpr int kDesignClient = 90;   // twips, both ways
 constexpr int kGrowWidth = 280;     // twips per tick
 constexpr int kGrowHeight = 170;   // tall enough, once grown, for the data and the reason
 constexpr int kFullWidth = 6700;    // twips: growing stops here
-constexpr UINT kCloseAfter = 7000;  // milliseconds
 
 enum Id {
     kPicture = 10,
@@ -184,16 +183,13 @@ LRESULT frmTip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == kGrowTimer)
             Grow();
-        else if (wParam == kCloseTimer)
-            ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
         return 0;
     case WM_SIZE: {
         RECT r;
         ::GetWindowRect(hwnd_, &r);
-        if (r.right - r.left >= TwipsToPixels(kFullWidth)) {
+        // Grown: it stays until the user closes it.
+        if (r.right - r.left >= TwipsToPixels(kFullWidth))
             ::KillTimer(hwnd_, kGrowTimer);
-            ::SetTimer(hwnd_, kCloseTimer, kCloseAfter, nullptr);
-        }
         return 0;
     }
     case WM_LBUTTONDOWN: // a click on the popup's own surface

@@ -25,7 +25,6 @@ class frmTip : public BaseWindow<frmTip> {
 public:
     // Timers.
     static constexpr UINT_PTR kGrowTimer = 1;  // eTimer: 1 ms
-    static constexpr UINT_PTR kCloseTimer = 2; // Timer: 7000 ms
     static constexpr int kCloseMarkId = 11;     // the picture that closes the popup
     static constexpr int kIgnoreLinkId = 30;    // "Always ignore this entry"
     // Sent to the owner, as a WM_COMMAND, when the user asks to ignore the entry.

@@ -78,7 +78,7 @@ TEST_F(frmTipTest, OpensAtThePointerWithTheSelectedEntry)
     EXPECT_EQ(FieldText(2), "N/A");
 }
 
-TEST_F(frmTipTest, GrowsToItsFullWidthThenStartsTheCloseTimer)
+TEST_F(frmTipTest, GrowsToItsFullWidthAndStaysUntilTheUserClosesIt)
 {
     Select(0);
     Release(NM_RCLICK);
@@ -93,13 +93,14 @@ TEST_F(frmTipTest, GrowsToItsFullWidthThenStartsTheCloseTimer)
     EXPECT_GE(r.right - r.left, TwipsToPixels(6700));
     EXPECT_LT(r.right - r.left, TwipsToPixels(6700 + 280) + 1);
     EXPECT_FALSE(::KillTimer(Tip(), frmTip::kGrowTimer)) << "growing should have stopped";
-    EXPECT_TRUE(::KillTimer(Tip(), frmTip::kCloseTimer)) << "the close timer should run";
+    // No timer closes it: a user reading it keeps it.
+    for (UINT_PTR timer = 1; timer < 16; ++timer)
+        EXPECT_FALSE(::KillTimer(Tip(), timer)) << timer;
 }
 
 TEST_F(frmTipTest, EveryClosingEventClosesIt)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> closers = {
-        {"close timer", [&] { ::SendMessageA(Tip(), WM_TIMER, frmTip::kCloseTimer, 0); }},
         {"click on the popup", [&] { ::SendMessageA(Tip(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)); }},
         {"click on the close mark",
          [&] {
