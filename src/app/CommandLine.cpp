@@ -134,9 +134,11 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         return kFailed;
     }
     if (summary.NotRead > 0)
-        err("zarnex: " + std::to_string(summary.NotRead) + " entries could not be read or shown");
+        err("zarnex: " + std::to_string(summary.NotRead) +
+            (summary.NotRead == 1 ? " entry could not be read or shown" : " entries could not be read or shown"));
     if (summary.Ignored > 0)
-        err("zarnex: " + std::to_string(summary.Ignored) + " ignored entries were not listed");
+        err("zarnex: " + std::to_string(summary.Ignored) +
+            (summary.Ignored == 1 ? " ignored entry was not listed" : " ignored entries were not listed"));
     if (!summary.FoldError.empty())
         err("zarnex: a deleted program's keys could not be listed whole (" + summary.FoldError +
             "): its values are listed one by one");

@@ -130,8 +130,9 @@ void frmMain::RestoreBackup()
     const std::optional<std::vector<RegFileSection>> sections = SectionsOf(copy);
     const bool undoFile = IsUndoFileName(name) && sections;
     const std::string question =
-        undoFile ? FillPlaceholders(LangText("88", "This undo file brings back %1 removed entries. Bring them back now?"),
-                                    {std::to_string(EntriesOfUndoFile(*sections))})
+        undoFile ? CountText("88", EntriesOfUndoFile(*sections),
+                             "This undo file brings back %1 removed entry. Bring it back now?",
+                             "This undo file brings back %1 removed entries. Bring them back now?")
                  : LangText("37") + "\n" + name;
     if (MessageBox(question, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         ::DeleteFileA(copy.c_str());

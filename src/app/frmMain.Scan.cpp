@@ -125,11 +125,12 @@ void frmMain::ScanFinished(std::vector<ResultRow> rows, const ScanSummary& summa
             ? FillPlaceholders(LangText("49", "Scan finished in %2 s. Invalid entries found: %1."), {found, took})
             : FillPlaceholders(LangText("51", "Scan stopped after %2 s. Invalid entries found: %1."), {found, took});
     if (summary.Ignored > 0)
-        status.append(" ").append(FillPlaceholders(LangText("79", "%1 ignored entries were not listed."),
-                                                   {std::to_string(summary.Ignored)}));
+        status.append(" ").append(CountText("79", summary.Ignored, "%1 ignored entry was not listed.",
+                                            "%1 ignored entries were not listed."));
     if (summary.NotRead > 0)
-        status.append(" ").append(FillPlaceholders(LangText("57", "%1 entries could not be read or shown."),
-                                                   {std::to_string(summary.NotRead)}));
+        status.append(" ").append(CountText("57", static_cast<size_t>(summary.NotRead),
+                                            "%1 entry could not be read or shown.",
+                                            "%1 entries could not be read or shown."));
     if (!summary.FoldError.empty())
         status.append(" ").append(FillPlaceholders(
             LangText("99", "A deleted program's keys could not be listed whole (%1): its values are listed one by one."),
@@ -168,9 +169,11 @@ void frmMain::RemoveSelected(bool ask)
             ticked.push_back(cList_.Row(index));
     if (ticked.empty())
         return;
-    if (ask && MessageBox(FillPlaceholders(LangText("85", "Remove %1 ticked entries? An undo file is saved first, "
-                                                          "and the Backup panel can restore it."),
-                                           {std::to_string(ticked.size())}),
+    if (ask && MessageBox(CountText("85", ticked.size(),
+                                    "Remove the ticked entry? An undo file is saved first, and the Backup panel can "
+                                    "restore it.",
+                                    "Remove %1 ticked entries? An undo file is saved first, and the Backup panel can "
+                                    "restore it."),
                           MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
 

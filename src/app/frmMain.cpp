@@ -339,6 +339,21 @@ std::string frmMain::LangText(const char* key, std::string_view english) const
     return text.empty() ? std::string(english) : text;
 }
 
+std::string frmMain::CountText(const char* key, size_t count, std::string_view englishOne,
+                               std::string_view englishOther) const
+{
+    // A language whose words for one differ says so under "<key>.one"; one that words its
+    // counts alike for all ("записей: %1") needs nothing more.
+    if (count == 1) {
+        const std::string one = std::string(key) + ".one";
+        if (std::string text = ini_.GetValue("Main", one); !text.empty())
+            return FillPlaceholders(text, {std::to_string(count)});
+        if (ini_.GetValue("Main", key).empty())
+            return FillPlaceholders(std::string(englishOne), {std::to_string(count)});
+    }
+    return FillPlaceholders(LangText(key, englishOther), {std::to_string(count)});
+}
+
 int frmMain::MessageBox(const std::string& text, UINT type)
 {
     return messageBox_ ? messageBox_(hwnd_, text, std::string(kAppTitle), type) : IDOK;

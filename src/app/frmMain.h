@@ -84,6 +84,10 @@ private:
     [[nodiscard]] std::string LangText(const char* key) const;
     // A text added to the language files later: English when the file lacks it.
     [[nodiscard]] std::string LangText(const char* key, std::string_view english) const;
+    // A text that counts, with its number in it: the language's words for one where it
+    // has them ("<key>.one"), else its words for any count.
+    [[nodiscard]] std::string CountText(const char* key, size_t count, std::string_view englishOne,
+                                        std::string_view englishOther) const;
     int MessageBox(const std::string& text, UINT type);
 
     // Panels and commands.

@@ -111,7 +111,7 @@ TEST_F(CommandLineScanTest, CleanSaysWhatStayedAndWhyAndExitsWithThree)
     EXPECT_EQ(out[0], "Removed\tHKEY_CURRENT_USER\t" + deep + "\tdeep\t" + missing + "\tOther value");
     EXPECT_EQ(out[1].rfind("Undo file\t", 0), 0u);
     EXPECT_EQ(err, (std::vector<std::string>{
-                       "zarnex: 1 entries could not be read or shown",
+                       "zarnex: 1 entry could not be read or shown",
                        "Not removed\tHKEY_CURRENT_USER\tSoftware\\Locked\tlocked\t" + missing +
                            "\tOther value\taccess denied",
                    }));
@@ -120,7 +120,7 @@ TEST_F(CommandLineScanTest, CleanSaysWhatStayedAndWhyAndExitsWithThree)
 
     // /scan says the same of what it could not read.
     EXPECT_EQ(Run(CommandLineAction::Scan), kEntriesListed);
-    EXPECT_EQ(err, (std::vector<std::string>{"zarnex: 1 entries could not be read or shown"}));
+    EXPECT_EQ(err, (std::vector<std::string>{"zarnex: 1 entry could not be read or shown"}));
 }
 
 // A link that leads back into the walk, planted in the prefix's real registry (no

@@ -343,7 +343,7 @@ TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnori
     ClickCommand(0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"other"}));
     const std::string status = WindowText(window.Control(Id::kStatusBar));
-    EXPECT_NE(status.find("1 ignored entries were not listed."), std::string::npos) << status;
+    EXPECT_NE(status.find("1 ignored entry was not listed."), std::string::npos) << status;
     std::vector<std::string> lines;
     std::vector<std::string> errors;
     RunCommandLine(
@@ -351,7 +351,7 @@ TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnori
         [&](const std::string& line) { errors.push_back(line); });
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\tother\t"), std::string::npos);
-    EXPECT_EQ(errors, (std::vector<std::string>{"zarnex: 1 ignored entries were not listed"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"zarnex: 1 ignored entry was not listed"}));
     TickAutoClean();
     ClickCommand(0);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "keep"));

@@ -1043,6 +1043,13 @@ TEST_F(RemovalTest, RemovalAsksFirstAndNoRemovesNothing)
     EXPECT_EQ(messages[0], "Remove 2 ticked entries? An undo file is saved first, and the Backup panel can restore it.");
     EXPECT_EQ(window.Results().Count(), 2u);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, "a"));
+    // One entry is counted as one.
+    window.Results().SetTicked(1, false);
+    messages.clear();
+    ClickCommand(5);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Remove the ticked entry? An undo file is saved first, and the Backup panel can restore it.");
+    ClickCommand(4); // Select All again
 
     answer = [](const std::string&, UINT) { return IDYES; };
     ClickCommand(5);
