@@ -46,12 +46,12 @@ struct Part {
 const Part kParts[] = {
     {kPicture, "STATIC", SS_BITMAP | SS_CENTERIMAGE, 120, 120, 735, 735},
     {kCloseMark, "STATIC", SS_BITMAP | SS_CENTERIMAGE | SS_NOTIFY, 6480, 0, 315, 315},
-    {kLabel0, "STATIC", SS_LEFT, 960, 120, 1700, 585}, // two lines, as a translation may need
+    {kLabel0, "STATIC", SS_LEFT, 960, 120, 1150, 585}, // two lines, as a translation may need
     {kLabel1, "STATIC", SS_LEFT, 960, 720, 1150, 645},
     {kLabel2, "STATIC", SS_LEFT, 960, 1440, 1150, 645},
     {kLabel3, "STATIC", SS_LEFT, 960, 2160, 1150, 645},
     {kLabel4, "STATIC", SS_LEFT, 960, 2880, 1150, 645},
-    {kTxtRoot, "EDIT", ES_MULTILINE | ES_READONLY, 2760, 120, 3255, 285},
+    {kTxtRoot, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 120, 4215, 285}, // where the other values start
     {kTxtSub, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 720, 4455, 645},
     {kTxtValue, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 1440, 4575, 645},
     {kTxtData, "EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL, 2160, 2160, 4575, 645},
