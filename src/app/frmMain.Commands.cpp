@@ -20,8 +20,6 @@ bool IsShown(HWND control) noexcept
     return (::GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-} // namespace
-
 // The first control of a container that takes the focus by Tab, in the order Tab
 // visits them, looking inside the frames that hold controls; nothing when none does.
 HWND FirstTabStop(HWND container) noexcept
@@ -37,6 +35,8 @@ HWND FirstTabStop(HWND container) noexcept
     }
     return nullptr;
 }
+
+} // namespace
 
 void frmMain::ShowPanel(int index)
 {

@@ -164,9 +164,12 @@ void frmMain::RemoveSelected(bool ask)
         return;
     ShowResults(); // the counter counts down from every row found so far
     std::vector<ResultRow> ticked;
+    std::vector<size_t> listed; // the list's row of each entry the removal takes
     for (size_t index = 0; index < cList_.Count(); ++index)
-        if (cList_.Row(index).Ticked)
+        if (cList_.Row(index).Ticked) {
             ticked.push_back(cList_.Row(index));
+            listed.push_back(index);
+        }
     if (ticked.empty())
         return;
     if (ask && MessageBox(CountText("85", ticked.size(),
@@ -189,10 +192,6 @@ void frmMain::RemoveSelected(bool ask)
     // The window answers all along: while the undo file is written and read back, and
     // while the entries go, with progress in the status bar and Stop, which ends the
     // removal between two entries. The list and the commands that change it wait.
-    std::vector<size_t> listed; // the list's row of each entry the removal takes
-    for (size_t index = 0; index < cList_.Count(); ++index)
-        if (cList_.Row(index).Ticked)
-            listed.push_back(index);
     std::optional<ScopedFlag> removing(std::in_place, removing_);
     stopRemoval_ = false;
     const HWND list = cList_.Handle();
@@ -211,8 +210,8 @@ void frmMain::RemoveSelected(bool ask)
     const std::string progress = LangText("97", "Removing entries: %1 of %2...");
     const size_t total = removal.Count();
     unsigned long long shownAt = 0;
-    size_t removed = 0; // entries deleted
-    std::vector<bool> gone(total, false);
+    size_t removed = 0;           // entries deleted
+    std::vector<size_t> goneRows; // the list's rows whose entries are gone
     std::vector<std::string> notRemoved;
     for (size_t next = 0; error.empty() && next < total; ++next) {
         if (const unsigned long long tick = ::GetTickCount64(); next == 0 || tick - shownAt >= kYieldEvery * 5) {
@@ -227,15 +226,12 @@ void frmMain::RemoveSelected(bool ask)
             ++removed;
         else
             notRemoved.push_back(EntryName(cList_.Row(listed[next])) + ": " + ReasonText(result));
-        gone[next] = result.IsGone();
+        if (result.IsGone())
+            goneRows.push_back(listed[next]);
     }
     lock.reset();
 
     // The rows whose entries are gone leave the list at once.
-    std::vector<size_t> goneRows;
-    for (size_t next = 0; next < total; ++next)
-        if (gone[next])
-            goneRows.push_back(listed[next]);
     cList_.Remove(goneRows);
     SetWindowTextUtf8(Control(ControlId::kLblCount), std::to_string(cList_.Count()));
     ::EnableWindow(list, TRUE);

@@ -97,18 +97,6 @@ constexpr std::array<std::string_view, 23> kPlaceNames = {
     "PropertyHandlers", "ShellServiceObjectDelayLoad", "Credential Providers", "Credential Provider Filters",
     "Toolbar", "Extensions", "Explorer Bars"};
 
-std::vector<std::string_view> Parts(std::string_view path)
-{
-    std::vector<std::string_view> parts;
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('\\', start), path.size());
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 bool PartMatches(std::string_view want, std::string_view have)
 {
     if (want == "*")
@@ -121,7 +109,7 @@ bool PartMatches(std::string_view want, std::string_view have)
 
 bool Matches(const std::vector<std::string_view>& have, std::string_view pattern)
 {
-    std::vector<std::string_view> want = Parts(pattern);
+    std::vector<std::string_view> want = Components(pattern);
     size_t from = 0;
     if (!want.empty() && want.front() == "**") {
         want.erase(want.begin());
@@ -131,8 +119,6 @@ bool Matches(const std::vector<std::string_view>& have, std::string_view pattern
     } else if (have.size() != want.size()) {
         return false;
     }
-    if (have.size() - from != want.size())
-        return false;
     for (size_t i = 0; i < want.size(); ++i)
         if (!PartMatches(want[i], have[from + i]))
             return false;
@@ -170,7 +156,7 @@ const ClassReference* PlaceOf(std::string_view rootName, std::string_view keyPat
     const std::optional<std::string_view> software = classes ? std::nullopt : SoftwarePath(rootName, keyPath);
     if (!classes && !software)
         return nullptr;
-    const std::vector<std::string_view> parts = Parts(classes ? *classes : *software);
+    const std::vector<std::string_view> parts = Components(classes ? *classes : *software);
     for (const ClassReference& place : kClassReferences)
         if ((place.base == Base::Classes) == classes.has_value() && Matches(parts, place.path))
             return &place;
@@ -283,7 +269,7 @@ std::vector<Registration> RegistrationsIn(const Place& key)
         for (const StoredValue& value : tree->Values)
             if (!value.Name.empty() && !value.Bytes.empty() && !EqualIgnoringAsciiCase(Narrow(value.Name), holder))
                 return;
-        found.push_back(Registration{key, true, {}, id});
+        found.push_back(Registration{key, true, {}, {}, id});
     };
     switch (place->at) {
     case IdAt::DefaultOrKeyName: {
@@ -297,12 +283,12 @@ std::vector<Registration> RegistrationsIn(const Place& key)
         break;
     case IdAt::KeyName:
         if (IsClassId(name) && tree->SubKeys.empty())
-            found.push_back(Registration{key, true, {}, name});
+            found.push_back(Registration{key, true, {}, {}, name});
         break;
     case IdAt::ValueName:
         for (const StoredValue& value : tree->Values)
             if (const std::string valueName = Narrow(value.Name); IsClassId(valueName))
-                found.push_back(Registration{key, false, valueName, valueName});
+                found.push_back(Registration{key, false, valueName, TextOf(value), valueName});
         break;
     case IdAt::ValueData:
         for (const StoredValue& value : tree->Values) {
@@ -315,7 +301,7 @@ std::vector<Registration> RegistrationsIn(const Place& key)
             if (place->value != "*")
                 wholeKey(id, place->value);
             else
-                found.push_back(Registration{key, false, Narrow(value.Name), id});
+                found.push_back(Registration{key, false, Narrow(value.Name), TextOf(value), id});
         }
         break;
     }
@@ -367,12 +353,14 @@ std::vector<ResultRow> RegistrationsOfGoneClasses(const std::vector<ResultRow>& 
             if (IsClassRegistered(registration.id, goingKeys))
                 continue;
             const std::optional<HKEY> root = RootKeyFromName(place.rootName);
-            ResultRow row{registration.wholeKey ? RowKind::Key : RowKind::Value, root.value_or(nullptr),
-                          place.rootName, place.path, registration.valueName, {}, false, EntryKind::ShellExtension};
-            if (!registration.wholeKey)
-                if (const std::optional<EntrySnapshot> key = Read(place))
-                    if (const StoredValue* value = ValueOf(*key, registration.valueName))
-                        row.ValueText = TextOf(*value);
+            ResultRow row{registration.wholeKey ? RowKind::Key : RowKind::Value,
+                          root.value_or(nullptr),
+                          place.rootName,
+                          place.path,
+                          registration.valueName,
+                          registration.valueText,
+                          false,
+                          EntryKind::ShellExtension};
             // One row an entry, under the name the walk found it by (keys' names differ in case).
             if (listed.insert(LowerAscii(EntryName(row))).second && !goingKeys.count(KeyName(row.RootName, row.KeyPath)))
                 found.push_back(std::move(row));
@@ -387,12 +375,6 @@ std::string ClassOfRegistration(const ResultRow& row)
             (registration.wholeKey || EqualIgnoringAsciiCase(registration.valueName, row.ValueName)))
             return registration.id;
     return {};
-}
-
-bool IsRegistrationOfGoneClass(const ResultRow& row, const std::set<std::string>& goingKeys)
-{
-    const std::string id = ClassOfRegistration(row);
-    return !id.empty() && !IsClassRegistered(id, goingKeys);
 }
 
 } // namespace zarnex

@@ -20,6 +20,7 @@ struct Registration {
     Place key;
     bool wholeKey = true;
     std::string valueName; // the value, when not the whole key
+    std::string valueText; // and its data, as the scan reads it
     std::string id;        // the class it names, "{...}"
 };
 
@@ -41,10 +42,6 @@ struct Registration {
 // else the value that is one.
 [[nodiscard]] std::vector<ResultRow> RegistrationsOfGoneClasses(const std::vector<ResultRow>& rows,
                                                                 const std::vector<Place>& places);
-
-// True when the row still is a registration of a class that goes with `goingKeys` or
-// is registered nowhere; asked again right before it goes.
-[[nodiscard]] bool IsRegistrationOfGoneClass(const ResultRow& row, const std::set<std::string>& goingKeys);
 
 // The class a registration row names; empty for any other row.
 [[nodiscard]] std::string ClassOfRegistration(const ResultRow& row);

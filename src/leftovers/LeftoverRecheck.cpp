@@ -35,8 +35,9 @@ bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removin
 bool IsStillLeftover(const ResultRow& row, const RemovalContext& context)
 {
     // A registration of a class that goes with the removal, or is registered nowhere.
-    if (row.Type == EntryKind::ShellExtension && !ClassOfRegistration(row).empty())
-        return IsRegistrationOfGoneClass(row, context.goingKeys);
+    if (row.Type == EntryKind::ShellExtension)
+        if (const std::string id = ClassOfRegistration(row); !id.empty())
+            return !IsClassRegistered(id, context.goingKeys);
     // A value or key naming the folder of a program that the removal shows is gone.
     if (GoneFolderOf(row, context.goneFolders, context.goingKeys))
         return true;

@@ -50,17 +50,6 @@ constexpr std::array<KeyShape, 15> kShapes = {{
 constexpr std::array<std::string_view, 7> kNoFileType = {"CLSID", "TypeLib", "Interface", "AppID", "Installer",
                                                           "Wow6432Node", "Local Settings"};
 
-std::vector<std::string_view> Components(std::string_view path)
-{
-    std::vector<std::string_view> parts;
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('\\', start), path.size());
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 bool Matches(const std::vector<std::string_view>& parts, size_t from, std::string_view shape)
 {
@@ -84,6 +73,18 @@ bool Matches(const std::vector<std::string_view>& parts, size_t from, std::strin
 }
 
 } // namespace
+
+std::vector<std::string_view> Components(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
 
 std::string_view Parent(std::string_view path)
 {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace zarnex {
 
@@ -24,6 +25,9 @@ enum class Pattern {
 // The pattern of the key root\path, by the first shape its path matches; nothing for a
 // key of no shape, or in a tree the scan never judges.
 [[nodiscard]] std::optional<Pattern> PatternOf(std::string_view rootName, std::string_view path);
+
+// The components of a path, empty ones (doubled or trailing backslashes) left out.
+[[nodiscard]] std::vector<std::string_view> Components(std::string_view path);
 
 // A path without its last component ("" for one component), and that last component.
 [[nodiscard]] std::string_view Parent(std::string_view path);

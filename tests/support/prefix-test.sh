@@ -36,3 +36,31 @@ boot_private_prefix() {
     wine cmd /c exit </dev/null >/dev/null 2>&1
     drive_c="$WINEPREFIX/drive_c"
 }
+
+# A fixture's arguments, <zarnex.exe> <Language folder> <work folder>: sets exe, language,
+# work and here (the fixture's own folder), and makes the work folder anew and enters it.
+fixture_arguments() {
+    exe=$(realpath "$1")
+    language=$(realpath "$2")
+    work=$(realpath -m "$3")
+    here=$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)
+    rm -rf "$work"
+    mkdir -p "$work"
+    cd "$work"
+}
+
+# Zarnex in the booted prefix, as C:\Zarnex\zarnex.exe beside its Language folder.
+install_zarnex() {
+    mkdir -p "$drive_c/Zarnex"
+    cp "$exe" "$drive_c/Zarnex/zarnex.exe"
+    cp -r "$language" "$drive_c/Zarnex/Language"
+}
+
+# Appends root $1 as the registry editor exports it to $2: one section a paragraph,
+# UTF-8, without the keys Wine changes by itself while it runs.
+export_root() {
+    wine regedit /e 'C:\export.reg' "$1" </dev/null >/dev/null 2>&1
+    iconv -f UTF-16LE -t UTF-8 "$drive_c/export.reg" | tr -d '\r' | awk '
+        /^\[/ { skip = ($0 ~ /DeviceClasses|Hardware Profiles|Temporary System Parameters/) }
+        !skip { print }' >>"$2"
+}
