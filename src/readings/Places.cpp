@@ -48,6 +48,7 @@ constexpr Place kPlaces[] = {
     {"Software\\Classes\\ActivatableClasses\\**", "*", Reading::WindowsOwn, "Windows Runtime classes of packaged apps"},
     {"Software\\Classes\\Extensions\\ContractId\\**", "*", Reading::WindowsOwn, "packaged apps' activation contracts"},
     {"Software\\Microsoft\\WindowsRuntime\\**", "*", Reading::WindowsOwn, "Windows Runtime activation"},
+    {"Software\\Microsoft\\Windows\\CurrentVersion\\WINEVT\\Publishers\\*", "*FileName", Reading::NeededFile, "an event publisher's message, resource and parameter libraries"},
     {"Software\\Microsoft\\Windows\\CurrentVersion\\WINEVT\\**", "*", Reading::WindowsOwn, "event log channels: their files are written later"},
     {"Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\**", "*", Reading::NeededToStart, "logon: Shell, Userinit, notification packages, policy extensions"},
     {"Software\\Microsoft\\Windows\\CurrentVersion\\Authentication\\**", "*", Reading::NeededToStart, "credential providers of the logon screen"},
@@ -346,6 +347,21 @@ bool PathMatches(const std::vector<std::string_view>& pattern, size_t p, const s
     return at == path.size();
 }
 
+// True when the pattern may match a key below the path (not the path itself).
+bool LeadsBelow(const std::vector<std::string_view>& pattern, const std::vector<std::string_view>& path) noexcept
+{
+    size_t p = 0;
+    for (size_t at = 0; at < path.size(); ++at, ++p) {
+        if (p >= pattern.size())
+            return false;
+        if (pattern[p] == "**")
+            return true;
+        if (!NameMatches(path[at], pattern[p]))
+            return false;
+    }
+    return p < pattern.size();
+}
+
 bool ValueMatches(std::string_view valueName, std::string_view pattern) noexcept
 {
     if (pattern == "@")
@@ -467,13 +483,24 @@ bool IsNeverJudgedTree(std::string_view rootName, std::string_view keyPath)
 {
     const std::string path = PlacePath(rootName, keyPath);
     const std::vector<std::string_view> components = Components(path);
-    for (const CompiledPlace* compiled : Candidates(components)) {
-        if (!PathMatches(compiled->key, 0, components, 0))
+    const std::vector<const CompiledPlace*>& candidates = Candidates(components);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const CompiledPlace& compiled = *candidates[i];
+        if (!PathMatches(compiled.key, 0, components, 0))
             continue;
-        if (compiled->place->value == "*")
-            return compiled->tree && NeverListed(compiled->place->reading);
-        if (!NeverListed(compiled->place->reading))
+        if (compiled.place->value != "*") {
+            if (!NeverListed(compiled.place->reading))
+                return false;
+            continue;
+        }
+        if (!compiled.tree || !NeverListed(compiled.place->reading))
             return false;
+        // A place that comes first and is judged may lie below it (an event publisher's
+        // libraries within the event log's own tree): then the tree is walked.
+        for (size_t j = 0; j < i; ++j)
+            if (!NeverListed(candidates[j]->place->reading) && LeadsBelow(candidates[j]->key, components))
+                return false;
+        return true;
     }
     return false;
 }

@@ -865,6 +865,22 @@ TEST_F(ScanTest, WindowsOwnConfigurationPoliciesAndAdvertisementsAreNeverListed)
     ExpectTheCommandLineListsTheSame();
 }
 
+TEST_F(ScanTest, AnEventPublishersLibrariesAreNeededAndItsChannelsLogsAreWrittenLater)
+{
+    const std::string winevt = "Software\\Microsoft\\Windows\\CurrentVersion\\WINEVT\\";
+    const std::string gone = files.Path() + "\\gone\\events.dll";
+    const std::string there = files.WriteFile("events.dll");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, winevt + "Publishers\\{1}", "MessageFileName", gone);
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, winevt + "Publishers\\{2}", "ResourceFileName", there);
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, winevt + "Channels\\App/Operational", "File",
+                               files.Path() + "\\logs\\app.evtx");
+    Scan();
+    const std::vector<std::string> rows = Rows();
+    EXPECT_TRUE(Lists(rows, HKEY_LOCAL_MACHINE, winevt + "Publishers\\{1}"));
+    EXPECT_FALSE(Lists(rows, HKEY_LOCAL_MACHINE, winevt + "Publishers\\{2}"));
+    EXPECT_FALSE(Lists(rows, HKEY_LOCAL_MACHINE, winevt + "Channels\\App/Operational"));
+}
+
 TEST_F(ScanTest, NamesInAnyScriptAreListedAndRemovedExactly)
 {
     const std::string key = "Software\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87"; // 日本語\Ключ
