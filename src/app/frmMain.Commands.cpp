@@ -55,9 +55,12 @@ void frmMain::ShowPanel(int index)
     // A row's reason belongs with the list: another panel reads Ready.
     if (index != 0 && statusShowsRow_)
         ShowStatus(LangText("82", "Ready"));
-    // The keyboard follows what is shown: a key never reaches a control that is not.
+    // The keyboard follows what is shown: a key never reaches a control that is not. A
+    // panel without a control to take it (About) leaves it in the menu.
     if (const HWND first = FirstTabStop(shown))
         ::SetFocus(first);
+    else if (const HWND focus = ::GetFocus(); focus && !::IsWindowVisible(focus))
+        ::SetFocus(FirstTabStop(hwnd_));
 }
 
 void frmMain::cmdClean_Click(int index)

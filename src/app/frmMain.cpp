@@ -253,7 +253,10 @@ void frmMain::Form_Load()
 
     InstallMaxHook(hwnd_, Control(ControlId::kCList));
     SetColumnWidths(Control(ControlId::kCList), false);
-    ListView_SetTextColor(Control(ControlId::kCList), kListTextColour);
+    // The design's blue rows where the scheme is the default; the scheme's text elsewhere
+    // (under a high-contrast scheme blue on black cannot be read).
+    ListView_SetTextColor(Control(ControlId::kCList),
+                          UsesDefaultColours() ? kListTextColour : ::GetSysColor(COLOR_WINDOWTEXT));
 
     // Only the exact text "true" ticks the box.
     const RegistryValue autoClean = registry.GetRegValue(HKEY_LOCAL_MACHINE, kKey, kAutoClean);

@@ -55,4 +55,14 @@ bool SetChildCursor(HWND child) noexcept
     return true;
 }
 
+bool UsesDefaultColours() noexcept
+{
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    if (::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+        (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0)
+        return false;
+    return ::GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255) && ::GetSysColor(COLOR_WINDOWTEXT) == RGB(0, 0, 0);
+}
+
 } // namespace zarnex

@@ -8,6 +8,10 @@
 
 namespace zarnex {
 
+// True when the user's colour scheme is the default one (no high contrast, black text on
+// white windows): only then do the design's own colours replace the scheme's.
+[[nodiscard]] bool UsesDefaultColours() noexcept;
+
 void SetTextColour(HWND control, COLORREF colour) noexcept;
 [[nodiscard]] std::optional<COLORREF> TextColour(HWND control) noexcept;
 

@@ -140,6 +140,32 @@ TEST_F(KeyboardTest, AHiddenPanelsControlsNeverActAndTheWindowKeepsAnswering)
         EXPECT_EQ(message.find("backup"), std::string::npos) << message;
 }
 
+TEST_F(KeyboardTest, FromEveryPanelTabThenAltSScansAndTheKeysThatFollowStayInTheList)
+{
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    // Backup, Options, About: the panel's first control has the focus when it shows.
+    for (const int command : {1, 2, 7}) {
+        SCOPED_TRACE(command);
+        ClickCommand(command);
+        HWND focus = ::GetFocus();
+        ASSERT_TRUE(focus != nullptr && ::IsWindowVisible(focus));
+        Press(VK_TAB);
+        messages.clear();
+        PressAlt('s');
+        EXPECT_EQ(messages.size(), 1u); // the end of the scan, and nothing else
+        EXPECT_TRUE(::IsWindowVisible(window.Control(Id::kXpf + 0)));
+        focus = ::GetFocus();
+        EXPECT_TRUE(focus != nullptr && ::IsWindowVisible(focus));
+        // Space and Enter act on what is shown: a shown control, or the list's popup.
+        Press(VK_SPACE);
+        Press(VK_RETURN);
+        Press(VK_ESCAPE);
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(::FindWindowA("ZarnexTip", nullptr), nullptr);
+    }
+}
+
 TEST_F(KeyboardTest, TheButtonWithTheFocusShowsAMark)
 {
     xpcmdbutton& button = *window.Button(Id::kCmdClean + 1);
