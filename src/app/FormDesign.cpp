@@ -88,7 +88,7 @@ constexpr std::array kDesign = std::to_array<ControlDesign>({
     {Id::kLblpinfc1, K::Label, Id::kXpf + 3, 360, 1800, 1125, 210, "Translation:", F::Arial, true},
     {Id::kLblLocName, K::Label, Id::kXpf + 3, 1440, 1800, 1215, 255, "", F::MsSansSerifBold, true},
     {Id::kLblEmailc + 1, K::LinkLabel, Id::kXpf + 3, 2880, 1800, 2655, 255, "E-mail:", F::Arial, true},
-    {Id::kLblWWW + 0, K::LinkLabel, Id::kXpf + 3, 360, 2400, 4485, 210, "Icons and pictures: drawn for Zarnex",
+    {Id::kLblWWW + 0, K::Label, Id::kXpf + 3, 360, 2400, 4485, 210, "Icons and pictures: drawn for Zarnex",
      F::Arial, true},
     {Id::kLine2, K::Line, Id::kXpf + 3, 360, 2640, 5880, 15, "", F::MsSansSerif, true},
     {Id::kImage2, K::Picture, Id::kXpf + 3, 5760, 3720, 900, 1560, "", F::MsSansSerif, true, IDB_TALL},

@@ -64,8 +64,6 @@ void frmMain::OpenTip(bool atRow)
     if (!tip_)
         tip_ = std::make_unique<frmTip>();
     tip_->Open(hwnd_, twips, entry, LanguageFilePath(), cList_.Handle());
-    if (atRow && tip_->IsOpen())
-        ::SetFocus(tip_->Handle());
 }
 
 bool frmMain::OnListNotify(const NMHDR& header, LRESULT* result)
@@ -155,7 +153,7 @@ void frmMain::OpenLink(int id)
 {
     std::string address;
     std::string folder;
-    if (id == ControlId::kLblWWW + 0 || id == ControlId::kLblWWW + 2) {
+    if (id == ControlId::kLblWWW + 2) {
         // The project's pages are its README, which ships beside the program.
         address = programFolder_ + "\\README.txt";
         folder = "c:\\";
@@ -168,25 +166,32 @@ void frmMain::OpenLink(int id)
     }
     if (address == "mailto:")
         return; // no address to write to
-    if (linkOpener_)
-        linkOpener_(address, folder);
+    // Nothing opened it (no program for the file, no mail program): the user hears why
+    // the click did nothing.
+    if (linkOpener_ && !linkOpener_(address, folder))
+        MessageBox(FillPlaceholders(LangText("106", "Could not open %1: no program on this computer opens it."),
+                                    {address}),
+                   MB_OK | MB_ICONEXCLAMATION);
 }
 
-void OpenWithShell(const std::string& address, const std::string& folder)
+bool OpenWithShell(const std::string& address, const std::string& folder)
 {
     const std::wstring where = Widen(folder);
-    const auto opened = ::ShellExecuteW(nullptr, L"Open", Widen(address).c_str(), L"",
-                                        folder.empty() ? nullptr : where.c_str(), SW_SHOWNORMAL);
+    const auto opened = reinterpret_cast<INT_PTR>(::ShellExecuteW(
+        nullptr, L"Open", Widen(address).c_str(), L"", folder.empty() ? nullptr : where.c_str(), SW_SHOWNORMAL));
+    if (opened > 32)
+        return true;
     // A text file with no program to open it (Wine's default): Notepad, which Windows
     // always has, by its full path and the file quoted.
-    if (reinterpret_cast<INT_PTR>(opened) == SE_ERR_NOASSOC && address.rfind("mailto:", 0) != 0) {
-        wchar_t windows[MAX_PATH] = {};
-        const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
-        if (length > 0 && length < MAX_PATH)
-            ::ShellExecuteW(nullptr, L"Open", (std::wstring(windows) + L"\\notepad.exe").c_str(),
-                            (L"\"" + Widen(address) + L"\"").c_str(), folder.empty() ? nullptr : where.c_str(),
-                            SW_SHOWNORMAL);
-    }
+    if (opened != SE_ERR_NOASSOC || address.rfind("mailto:", 0) == 0)
+        return false;
+    wchar_t windows[MAX_PATH] = {};
+    const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    return reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"Open", (std::wstring(windows) + L"\\notepad.exe").c_str(),
+                                                     (L"\"" + Widen(address) + L"\"").c_str(),
+                                                     folder.empty() ? nullptr : where.c_str(), SW_SHOWNORMAL)) > 32;
 }
 
 } // namespace zarnex

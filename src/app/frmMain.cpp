@@ -104,10 +104,10 @@ void frmMain::CreateControls()
             if (design.kind == ControlKind::LinkLabel) {
                 // The translator's e-mail keeps the default colour.
                 if (design.id != ControlId::kLblEmailc + 1)
-                    SetTextColour(control, RGB(0, 0, 192));
+                    SetTextColour(control, DesignColour(RGB(0, 0, 192), COLOR_HOTLIGHT));
                 SetHandCursor(control);
             } else if (design.id == ControlId::kLblTitle) {
-                SetTextColour(control, RGB(0, 0, 64));
+                SetTextColour(control, DesignColour(RGB(0, 0, 64), COLOR_WINDOWTEXT));
             }
             if (const auto button = buttons_.find(design.id); button != buttons_.end())
                 button->second->Font(FontFor(design.font));
@@ -166,7 +166,7 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
         auto box = std::make_unique<xpgroupbox>();
         if (!box->Create(parent, design.id, r, design.text, FontFor(design.font)))
             return nullptr;
-        box->BackColor(RGB(255, 255, 255));
+        box->BackColor(::GetSysColor(COLOR_WINDOW));
         const HWND handle = box->Handle();
         groupBoxes_[design.id] = std::move(box);
         return handle;
@@ -255,8 +255,7 @@ void frmMain::Form_Load()
     SetColumnWidths(Control(ControlId::kCList), false);
     // The design's blue rows where the scheme is the default; the scheme's text elsewhere
     // (under a high-contrast scheme blue on black cannot be read).
-    ListView_SetTextColor(Control(ControlId::kCList),
-                          UsesDefaultColours() ? kListTextColour : ::GetSysColor(COLOR_WINDOWTEXT));
+    ListView_SetTextColor(Control(ControlId::kCList), DesignColour(kListTextColour, COLOR_WINDOWTEXT));
 
     // Only the exact text "true" ticks the box.
     const RegistryValue autoClean = registry.GetRegValue(HKEY_LOCAL_MACHINE, kKey, kAutoClean);
@@ -409,8 +408,7 @@ void frmMain::OnCommand(int id, int code)
         cmdClean_Click(id - ControlId::kCmdClean);
     else if (id >= ControlId::kCmdBackup && id < ControlId::kCmdBackup + 3)
         cmdBackup_Click(id - ControlId::kCmdBackup);
-    else if (id == ControlId::kLblWWW + 0 || id == ControlId::kLblWWW + 2 || id == ControlId::kLblEmail ||
-             id == ControlId::kLblEmailc + 1)
+    else if (id == ControlId::kLblWWW + 2 || id == ControlId::kLblEmail || id == ControlId::kLblEmailc + 1)
         OpenLink(id);
 }
 

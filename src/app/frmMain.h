@@ -29,11 +29,12 @@
 
 namespace zarnex {
 
-// Opens an address (a file, a web page, "mailto:") with the given working folder.
-using LinkOpener = std::function<void(const std::string& address, const std::string& folder)>;
+// Opens an address (a file, a web page, "mailto:") with the given working folder; false
+// when nothing could open it.
+using LinkOpener = std::function<bool(const std::string& address, const std::string& folder)>;
 
 // The system shell's "Open".
-void OpenWithShell(const std::string& address, const std::string& folder);
+bool OpenWithShell(const std::string& address, const std::string& folder);
 
 // Shows the rows a running scan found, a few times a second: each showing repaints
 // the list, which costs as much as a few hundred registry keys.

@@ -1,6 +1,7 @@
 #include "controls/xpcmdbutton.h"
 
 #include "resource.h"
+#include "win/ControlLook.h"
 #include "win/NineSlice.h"
 #include "win/Text.h"
 
@@ -134,6 +135,16 @@ void xpcmdbutton::PaintCell(short cell)
 
 void xpcmdbutton::RenderCell(HDC dc, short cell, int W, int H) const
 {
+    if (!UsesDefaultColours()) {
+        // Under another scheme (high contrast) the button is drawn in the scheme's colours:
+        // the pictures' light face would hide the scheme's text.
+        RECT face{0, 0, W, H};
+        ::FillRect(dc, &face, ::GetSysColorBrush(COLOR_BTNFACE));
+        if (cell == kHot || cell == kHighlighted)
+            ::FrameRect(dc, &face, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+        ::DrawEdge(dc, &face, cell == kPressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        return;
+    }
     const UniqueMemoryDc stripDc(::CreateCompatibleDC(dc));
     const HGDIOBJ old = ::SelectObject(stripDc.get(), strip_.get());
     // Each piece is taken from the chosen cell of the strip.
@@ -168,13 +179,14 @@ void xpcmdbutton::Paint(HDC dc)
     const int top = static_cast<int>(std::lround((size.cy - text.bottom) / 2.0));
     ::OffsetRect(&text, left, top);
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, Enabled() ? kCaptionColour : kDisabledCaptionColour);
+    ::SetTextColor(dc, Enabled() ? DesignColour(kCaptionColour, COLOR_BTNTEXT)
+                                 : DesignColour(kDisabledCaptionColour, COLOR_GRAYTEXT));
     ::DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text, DT_SINGLELINE | DT_NOCLIP);
     ::SelectObject(dc, oldFont);
     // The keyboard's place: a dotted mark inside the border.
     if (::GetFocus() == hwnd_) {
         RECT mark{kFocusInset, kFocusInset, size.cx - kFocusInset, size.cy - kFocusInset};
-        ::SetTextColor(dc, RGB(0, 0, 0));
+        ::SetTextColor(dc, DesignColour(RGB(0, 0, 0), COLOR_BTNTEXT));
         ::DrawFocusRect(dc, &mark);
     }
 }

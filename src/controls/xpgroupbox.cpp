@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "win/ChildNotifications.h"
+#include "win/ControlLook.h"
 #include "win/NineSlice.h"
 #include "win/Text.h"
 
@@ -114,16 +115,23 @@ void xpgroupbox::DrawFrame(HDC dc)
 
     const RECT title = TitleRect();
     const int h = static_cast<int>(std::nearbyint(static_cast<double>(title.bottom - title.top))) / 2;
-    const UniqueMemoryDc picture(::CreateCompatibleDC(dc));
-    const HGDIOBJ old = ::SelectObject(picture.get(), frame_.get());
-    DrawPieces(dc, picture.get(), kPieces, client.right, client.bottom, h, &kTransparent);
-    ::SelectObject(picture.get(), old);
+    if (UsesDefaultColours()) {
+        const UniqueMemoryDc picture(::CreateCompatibleDC(dc));
+        const HGDIOBJ old = ::SelectObject(picture.get(), frame_.get());
+        DrawPieces(dc, picture.get(), kPieces, client.right, client.bottom, h, &kTransparent);
+        ::SelectObject(picture.get(), old);
+    } else {
+        // Under another scheme (high contrast) a plain frame in the scheme's text colour.
+        RECT frame{0, h, client.right, client.bottom};
+        ::FrameRect(dc, &frame, ::GetSysColorBrush(COLOR_WINDOWTEXT));
+    }
 
     // The title, on its own background, hides the top line where it lies.
     const HGDIOBJ oldFont = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(dc, OPAQUE);
     ::SetBkColor(dc, backColor_);
-    ::SetTextColor(dc, Enabled() ? kTitleColour : kDisabledTitleColour);
+    ::SetTextColor(dc, Enabled() ? DesignColour(kTitleColour, COLOR_WINDOWTEXT)
+                                 : DesignColour(kDisabledTitleColour, COLOR_GRAYTEXT));
     ::TextOutW(dc, title.left, title.top, caption_.c_str(), static_cast<int>(caption_.size()));
     ::SelectObject(dc, oldFont);
 }

@@ -56,7 +56,7 @@ const Part kParts[] = {
     {kTxtValue, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 1440, 4575, 645},
     {kTxtData, "EDIT", ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL, 2160, 2160, 4575, 645},
     {kTxtReason, "EDIT", ES_MULTILINE | ES_READONLY, 2160, 2880, 4575, 645},
-    {kIgnoreLink, "STATIC", SS_LEFT | SS_NOTIFY, 960, 3600, 5615, 255},
+    {kIgnoreLink, "BUTTON", WS_TABSTOP | BS_OWNERDRAW, 960, 3600, 5615, 255},
 };
 
 } // namespace
@@ -94,8 +94,10 @@ bool frmTip::Open(HWND owner, POINT twips, const TipEntry& entry, const std::str
         ::ShowScrollBar(dataField_, SB_VERT, metrics.tmHeight > 0 && lines * metrics.tmHeight > r.bottom - r.top);
     }
     ::SetTimer(hwnd_, kGrowTimer, 1, nullptr);
-    // Shown, not modal: the user goes on working in the main window.
+    // Shown, not modal: the user goes on working in the main window. The keyboard starts
+    // on the popup itself: Tab reaches the command, and Enter does nothing rash.
     ::ShowWindow(hwnd_, SW_SHOW);
+    ::SetFocus(hwnd_);
     return true;
 }
 
@@ -105,10 +107,11 @@ void frmTip::CreateControls(const TipEntry& entry, const std::string& languageFi
     labelFont_.reset(::CreateFontA(-TwipsToPixels(8.25 * 20), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, 204,
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                                    "MS Sans Serif"));
-    linkFont_.reset(::CreateFontA(-TwipsToPixels(8.25 * 20), 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, 204,
+    // Not underlined: the command's access key is.
+    linkFont_.reset(::CreateFontA(-TwipsToPixels(8.25 * 20), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, 204,
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                                   "MS Sans Serif"));
-    white_.reset(::CreateSolidBrush(RGB(255, 255, 255)));
+    background_.reset(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
 
     cINI ini;
     ini.INIFile(languageFile);
@@ -132,7 +135,7 @@ void frmTip::CreateControls(const TipEntry& entry, const std::string& languageFi
                                  entry.ValueName,
                                  data,
                                  entry.Reason,
-                                 text("78", "Always ignore this entry")};
+                                 text("78", "&Always ignore this entry")};
     for (size_t i = 0; i < std::size(kParts); ++i) {
         const Part& part = kParts[i];
         const HWND control = ::CreateWindowExA(
@@ -164,8 +167,36 @@ void frmTip::CreateControls(const TipEntry& entry, const std::string& languageFi
 
 void frmTip::Close() noexcept
 {
-    if (hwnd_)
-        ::DestroyWindow(hwnd_);
+    if (!hwnd_)
+        return;
+    // Closed while the user was in it: the keyboard goes back where it came from.
+    const HWND focus = ::GetFocus();
+    const bool hadFocus = focus != nullptr && (focus == hwnd_ || ::IsChild(hwnd_, focus));
+    const HWND back = returnFocus_;
+    ::DestroyWindow(hwnd_);
+    if (hadFocus && back != nullptr && ::IsWindow(back)) {
+        ::SetActiveWindow(::GetAncestor(back, GA_ROOT));
+        ::SetFocus(back);
+    }
+}
+
+void frmTip::DrawIgnoreCommand(const DRAWITEMSTRUCT& item) const
+{
+    std::wstring caption(static_cast<size_t>(::GetWindowTextLengthW(item.hwndItem)) + 1, L'\0');
+    caption.resize(static_cast<size_t>(::GetWindowTextW(item.hwndItem, caption.data(), static_cast<int>(caption.size()))));
+    ::FillRect(item.hDC, &item.rcItem, static_cast<HBRUSH>(background_.get()));
+    const HGDIOBJ oldFont = ::SelectObject(item.hDC, linkFont_.get());
+    ::SetBkMode(item.hDC, TRANSPARENT);
+    ::SetTextColor(item.hDC, DesignColour(RGB(0, 0, 192), COLOR_HOTLIGHT));
+    RECT text = item.rcItem;
+    ::DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_CALCRECT);
+    text.bottom = item.rcItem.bottom;
+    ::DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_VCENTER);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        ::SetTextColor(item.hDC, ::GetSysColor(COLOR_WINDOWTEXT));
+        ::DrawFocusRect(item.hDC, &text);
+    }
+    ::SelectObject(item.hDC, oldFont);
 }
 
 void frmTip::Grow()
@@ -197,20 +228,20 @@ LRESULT frmTip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL) {
-            // Esc: closed, and the keyboard goes back where it came from.
-            const HWND back = returnFocus_;
-            ::DestroyWindow(hwnd_);
-            if (back != nullptr && ::IsWindow(back)) {
-                ::SetActiveWindow(::GetAncestor(back, GA_ROOT));
-                ::SetFocus(back);
-            }
+            Close(); // Esc
         } else if (HIWORD(wParam) == STN_CLICKED && reinterpret_cast<HWND>(lParam) == closeMark_) {
             ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
-        } else if (HIWORD(wParam) == STN_CLICKED && LOWORD(wParam) == kIgnoreLink) {
+        } else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kIgnoreLink) {
             // The owner ignores the entry, and closes the popup as any command does.
             ::PostMessageA(owner_, WM_COMMAND, MAKEWPARAM(kIgnoreCommand, BN_CLICKED), 0);
         }
         return 0;
+    case WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam); item->CtlID == kIgnoreLink) {
+            DrawIgnoreCommand(*item);
+            return TRUE;
+        }
+        return DefaultProc(message, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
             ::PostMessageA(hwnd_, WM_CLOSE, 0, 0);
@@ -218,22 +249,26 @@ LRESULT frmTip::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: {
         RECT client;
         ::GetClientRect(hwnd_, &client);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(white_.get()));
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(background_.get()));
         return 1;
     }
-    case WM_CTLCOLORSTATIC:
-        ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-        if (const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)); id >= kLabel0 && id <= kLabel4)
-            ::SetTextColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_ACTIVECAPTION));
-        else if (id == kIgnoreLink)
-            ::SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 192));
-        return reinterpret_cast<LRESULT>(white_.get());
+    case WM_CTLCOLORSTATIC: {
+        // Labels in the title's colour where the scheme is the default; the scheme's text
+        // elsewhere (a purple title on black cannot be read).
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        ::SetBkMode(dc, TRANSPARENT);
+        const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        ::SetTextColor(dc, id >= kLabel0 && id <= kLabel4
+                               ? DesignColour(::GetSysColor(COLOR_ACTIVECAPTION), COLOR_WINDOWTEXT)
+                               : ::GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(background_.get());
+    }
     case WM_SETCURSOR:
         if (SetChildCursor(reinterpret_cast<HWND>(wParam)))
             return TRUE;
         return DefaultProc(message, wParam, lParam);
     case WM_CLOSE:
-        ::DestroyWindow(hwnd_);
+        Close();
         return 0;
     default:
         return DefaultProc(message, wParam, lParam);

@@ -2,8 +2,8 @@
 // The entry detail popup: a small window at the mouse pointer that shows a result in
 // full: root key, sub key, value name, the value's data, and why it is listed; and
 // offers to ignore the entry from then on. It grows to its size in a short
-// animation, closes by itself seven seconds later, and closes at once on a click
-// on it, on its close mark, or when it loses the focus.
+// animation and stays until the user closes it: Esc, a click on it or on its close
+// mark, or another window taken. The keyboard goes back where it came from.
 
 #include "win/BaseWindow.h"
 #include "win/UniqueHandle.h"
@@ -26,7 +26,7 @@ public:
     // Timers.
     static constexpr UINT_PTR kGrowTimer = 1;  // eTimer: 1 ms
     static constexpr int kCloseMarkId = 11;     // the picture that closes the popup
-    static constexpr int kIgnoreLinkId = 30;    // "Always ignore this entry"
+    static constexpr int kIgnoreLinkId = 30;    // "Always ignore this entry", a command drawn as a link
     // Sent to the owner, as a WM_COMMAND, when the user asks to ignore the entry.
     static constexpr int kIgnoreCommand = 1190;
 
@@ -46,9 +46,10 @@ public:
 private:
     void CreateControls(const TipEntry& entry, const std::string& languageFile);
     void Grow();
+    void DrawIgnoreCommand(const DRAWITEMSTRUCT& item) const;
 
     UniqueGdiObject labelFont_;
-    UniqueGdiObject white_;
+    UniqueGdiObject background_;
     UniqueGdiObject picture_;
     UniqueGdiObject closePicture_;
     UniqueGdiObject linkFont_;

@@ -38,8 +38,9 @@ void SetHandCursor(HWND control) noexcept
 HBRUSH PrepareChildText(HDC dc, HWND child) noexcept
 {
     ::SetBkMode(dc, TRANSPARENT);
-    if (const auto colour = TextColour(child))
-        ::SetTextColor(dc, *colour);
+    // A child with no colour of its own writes in the scheme's text colour (the device
+    // context starts black, which a dark scheme hides).
+    ::SetTextColor(dc, TextColour(child).value_or(::GetSysColor(COLOR_WINDOWTEXT)));
     return static_cast<HBRUSH>(::GetPropA(child, kBackground));
 }
 
@@ -63,6 +64,11 @@ bool UsesDefaultColours() noexcept
         (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0)
         return false;
     return ::GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255) && ::GetSysColor(COLOR_WINDOWTEXT) == RGB(0, 0, 0);
+}
+
+COLORREF DesignColour(COLORREF design, int schemeRole) noexcept
+{
+    return UsesDefaultColours() ? design : ::GetSysColor(schemeRole);
 }
 
 } // namespace zarnex

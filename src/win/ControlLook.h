@@ -12,6 +12,10 @@ namespace zarnex {
 // white windows): only then do the design's own colours replace the scheme's.
 [[nodiscard]] bool UsesDefaultColours() noexcept;
 
+// The design's colour under the default scheme; the scheme's own colour of that role
+// (COLOR_WINDOWTEXT, COLOR_HOTLIGHT, ...) under any other.
+[[nodiscard]] COLORREF DesignColour(COLORREF design, int schemeRole) noexcept;
+
 void SetTextColour(HWND control, COLORREF colour) noexcept;
 [[nodiscard]] std::optional<COLORREF> TextColour(HWND control) noexcept;
 

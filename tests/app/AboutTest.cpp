@@ -19,12 +19,14 @@ protected:
     AboutTest() : MainWindowFixture(true) {}
 
     std::vector<std::pair<std::string, std::string>> opened;
+    bool opens = true; // whether a program opens what is clicked
 
     void SetUp() override
     {
         MainWindowFixture::SetUp();
         window.SetLinkOpener([this](const std::string& address, const std::string& folder) {
             opened.emplace_back(address, folder);
+            return opens;
         });
     }
 
@@ -54,16 +56,22 @@ TEST_F(AboutTest, LinksOpenTheReadmeAndTheTranslatorsAddress)
     UseLanguage("Email=E-mail: ann@example.org\r\n");
     ClickCommand(7);
     Click(ControlId::kLblWWW + 2);
-    Click(ControlId::kLblWWW + 0);
+    Click(ControlId::kLblWWW + 0); // the pictures' credit is a text, not a link
     Click(ControlId::kLblEmailc + 1);
     Click(ControlId::kLblEmail);
     const std::string readme = program->Path() + "\\README.txt";
     EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{
                           {readme, "c:\\"},
-                          {readme, "c:\\"},
                           {"mailto:ann@example.org", ""},
                           {"mailto:ann@example.org", ""},
                       }));
+    EXPECT_TRUE(messages.empty());
+
+    // Where nothing opens it, the user is told why the click did nothing.
+    opens = false;
+    Click(ControlId::kLblWWW + 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(readme), std::string::npos) << messages[0];
 }
 
 TEST_F(AboutTest, AnEmailTextWithoutAnAddressShowsNoLink)

@@ -270,5 +270,32 @@ TEST_F(KeyboardTest, TheKeyboardOpensARowsPopupAndEscClosesIt)
     }
 }
 
+TEST_F(KeyboardTest, ThePopupsCommandIsReachedByTabAndItsAccessKeyIgnores)
+{
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "v", files.Path() + "\\gone.exe");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "w", files.Path() + "\\gone too.exe");
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 2u);
+    const HWND list = window.Control(Id::kCList);
+    ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ::SetFocus(list);
+    Press(VK_APPS);
+    const HWND popup = ::FindWindowA("ZarnexTip", nullptr);
+    ASSERT_NE(popup, nullptr);
+    // The keyboard is in the popup; Tab brings it to the command.
+    ASSERT_EQ(::GetFocus(), popup);
+    EXPECT_EQ(TabStops(1), std::vector<int>{frmTip::kIgnoreLinkId});
+    Press(VK_RETURN); // nothing rash: Enter on the popup ignores nothing
+    ::SetFocus(popup);
+    EXPECT_EQ(window.Results().Count(), 2u);
+
+    PressAlt('a');
+    for (int i = 0; i < 5; ++i)
+        DoEvents();
+    EXPECT_EQ(::FindWindowA("ZarnexTip", nullptr), nullptr);
+    EXPECT_EQ(window.Results().Count(), 1u);
+    EXPECT_EQ(::GetFocus(), list);
+}
+
 } // namespace
 } // namespace zarnex

@@ -327,9 +327,10 @@ TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnori
     ASSERT_NE(window.Tip(), nullptr);
     const HWND link = ::GetDlgItem(window.Tip()->Handle(), frmTip::kIgnoreLinkId);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(WindowText(link), "Always ignore this entry");
-    ::SendMessageA(window.Tip()->Handle(), WM_COMMAND, MAKEWPARAM(frmTip::kIgnoreLinkId, STN_CLICKED),
-                   reinterpret_cast<LPARAM>(link));
+    EXPECT_EQ(WindowText(link), "&Always ignore this entry");
+    // A click as the mouse makes it: down and up on the command.
+    ::SendMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    ::SendMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     for (int i = 0; i < 5; ++i)
         DoEvents();
     EXPECT_EQ(Names(), (std::vector<std::string>{"other"}));

@@ -156,11 +156,12 @@ TEST_F(frmTipTest, EveryLabelFitsInEveryShippedLanguage)
         ASSERT_TRUE(tip.Open(window.Handle(), POINT{0, 0}, TipEntry{"HKEY_CURRENT_USER", "Software", "v", "d", "r"},
                              folder + found.cFileName));
         int labels = 0;
-        for (HWND child = ::FindWindowExA(tip.Handle(), nullptr, "STATIC", nullptr); child;
-             child = ::FindWindowExA(tip.Handle(), child, "STATIC", nullptr)) {
+        for (HWND child = ::GetWindow(tip.Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char className[16] = "";
+            ::GetClassNameA(child, className, sizeof className);
             const std::wstring text = Widen(WindowText(child));
-            if (text.empty())
-                continue; // a picture
+            if (text.empty() || ::lstrcmpiA(className, "EDIT") == 0)
+                continue; // a picture or a field
             ++labels;
             LOGFONTW design{};
             ::GetObjectW(reinterpret_cast<HGDIOBJ>(::SendMessageW(child, WM_GETFONT, 0, 0)), sizeof design, &design);
@@ -180,7 +181,7 @@ TEST_F(frmTipTest, EveryLabelFitsInEveryShippedLanguage)
                 EXPECT_LE(needed.right, box.right) << Narrow(text);
             }
         }
-        EXPECT_EQ(labels, 6); // five labels and the link
+        EXPECT_EQ(labels, 6); // five labels and the command
     } while (::FindNextFileA(search.get(), &found));
 }
 
