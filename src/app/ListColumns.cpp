@@ -17,21 +17,27 @@ void SetColumnWidths(HWND list, bool wide) noexcept
         pixels[column] = TwipsToPixels(twips[column]);
         sum += pixels[column];
     }
-    // The normal set fits the list as it stands, whatever the text size rounds the
-    // columns to: no horizontal scroll bar while all rows show. The key and the value
-    // give up the room (their long paths lose their middles); the root, the value's
-    // name and the kind keep theirs.
+    // The set fits the list as it stands, whatever the text size rounds the columns to.
+    // The key and the value give up room (their long paths lose their middles) or take
+    // what is spare; the root, the value's name and the kind keep theirs. Room for the
+    // vertical bar is kept while it does not show: rows that fill the list bring it.
     RECT client{};
-    if (!wide && ::GetClientRect(list, &client) && client.right > 0 && sum > client.right) {
+    if (::GetClientRect(list, &client) && client.right > 0) {
+        int width = client.right;
+        if ((::GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) == 0)
+            width -= ::GetSystemMetrics(SM_CXVSCROLL);
         const int flexible = pixels[1] + pixels[3];
-        const int excess = std::min(sum - static_cast<int>(client.right), flexible - flexible / 4);
-        const int fromKey = excess * pixels[1] / flexible;
-        pixels[1] -= fromKey;
-        pixels[3] -= excess - fromKey;
-        sum -= excess;
-        if (sum > static_cast<int>(client.right)) // a very narrow list: every column gives way
-            for (int& width : pixels)
-                width = width * client.right / sum;
+        const int change = std::max(width - sum, -(flexible - flexible / 4));
+        const int toKey = change * pixels[1] / flexible;
+        pixels[1] += toKey;
+        pixels[3] += change - toKey;
+        sum += change;
+        if (sum > width && width > 0) { // a very narrow list: every column gives way
+            int given = 0;
+            for (int& column : pixels)
+                given += column = column * width / sum;
+            pixels[3] += width - given;
+        }
     }
     for (const int column : {2, 3, 0, 1, 4})
         ListView_SetColumnWidth(list, column, pixels[static_cast<size_t>(column)]);

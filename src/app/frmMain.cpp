@@ -22,8 +22,8 @@ namespace zarnex {
 namespace {
 
 constexpr char kClassName[] = "ZarnexMain";
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-                               WS_CLIPCHILDREN;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                               WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 
 constexpr std::array<const char*, 5> kColumnHeadings = {"Root Key", "Key", "Value Name", "Value", "Kind"};
 constexpr COLORREF kListTextColour = RGB(0, 15, 145);
@@ -241,9 +241,8 @@ void frmMain::Form_Resize()
     ::GetWindowRect(hwnd_, &outer);
     ApplyLayout([this](int id) { return Control(id); }, ControlId::kCList, PixelsToTwips(outer.right - outer.left),
                 PixelsToTwips(outer.bottom - outer.top));
-    // The normal columns fit the list at its new width.
-    if (!WideColumns())
-        SetColumnWidths(Control(ControlId::kCList), false);
+    // The columns fit the list at its new width.
+    SetColumnWidths(Control(ControlId::kCList), WideColumns());
 }
 
 void frmMain::Form_Load()
@@ -325,6 +324,8 @@ void frmMain::SetColumnHeading(int column, const std::string& text)
     lvc.pszText = heading.data();
     ::SendMessageW(Control(ControlId::kCList), LVM_SETCOLUMNW, static_cast<WPARAM>(column),
                    reinterpret_cast<LPARAM>(&lvc));
+    // A heading set anew loses its sort arrow (Wine's list sets the heading's whole format).
+    cList_.ShowSortArrow();
 }
 
 std::string frmMain::LangText(const char* key) const
@@ -433,6 +434,14 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             ::SendMessageA(statusBar, WM_SIZE, 0, 0);
         Form_Resize();
         return 0;
+    case WM_GETMINMAXINFO: {
+        // The border resizes the window from its design size up.
+        RECT outer{0, 0, TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight)};
+        ::AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        limits.ptMinTrackSize = POINT{outer.right - outer.left, outer.bottom - outer.top};
+        return 0;
+    }
     case WM_TIMER:
         if (wParam == kShowRowsTimer)
             ShowResults();

@@ -157,7 +157,7 @@ void ResultsList::SetRows(std::vector<ResultRow> rows)
 
 void ResultsList::SortBy(int column)
 {
-    if (column < 0 || column > 3)
+    if (column < 0 || column > 4)
         return;
     sortDescending_ = column == sortColumn_ && !sortDescending_;
     sortColumn_ = column;

@@ -66,11 +66,13 @@ public:
     // a click on a column heading. True when handled, with *result set.
     bool OnNotify(const NMHDR& header, LRESULT* result);
 
+    // The heading's arrow shows the sort, after any heading is set anew.
+    void ShowSortArrow() noexcept;
+
 private:
     void ShowCount() noexcept;
     void Toggle(size_t index);
     void Sort();
-    void ShowSortArrow() noexcept;
 
     // The cell's text cut in the middle to its column's width, its end kept.
     // Draws a cell whose text is a path, cut in its middle to fit; the rest as the list draws them.

@@ -77,14 +77,30 @@ TEST_F(WindowLayoutTest, SizesThatWouldBeNegativeAreRefusedOneByOne)
 {
     ResizeTo(800, 600);
     const RECT before = Place(ControlId::kCList);
-    ResizeTo(150, 30); // about what a minimized window reports
+    ::ShowWindow(window.Handle(), SW_MINIMIZE); // the border stops at the design size; a minimized window is smaller
+    RECT minimized{};
+    ::GetWindowRect(window.Handle(), &minimized);
+    ASSERT_LT(minimized.bottom - minimized.top, 100);
     const RECT after = Place(ControlId::kCList);
     EXPECT_EQ(after.right - after.left, before.right - before.left);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
     // The moves still happen: the buttons follow the list's (unchanged) height.
     const double L = PixelsToTwips(after.bottom - after.top);
-    EXPECT_EQ(Place(ControlId::kCmdClean + 5).left, Px(PixelsToTwips(150) - 4470));
+    EXPECT_EQ(Place(ControlId::kCmdClean + 5).left, Px(PixelsToTwips(minimized.right - minimized.left) - 4470));
     EXPECT_EQ(Place(ControlId::kCmdClean + 4).top, Px(L + 330));
+}
+
+TEST_F(WindowLayoutTest, TheBorderResizesTheWindowFromItsDesignSizeUp)
+{
+    const LONG style = ::GetWindowLongW(window.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_THICKFRAME);
+    RECT design{};
+    ::GetWindowRect(window.Handle(), &design);
+    ResizeTo(300, 200);
+    RECT r{};
+    ::GetWindowRect(window.Handle(), &r);
+    EXPECT_EQ(r.right - r.left, design.right - design.left);
+    EXPECT_EQ(r.bottom - r.top, design.bottom - design.top);
 }
 
 TEST_F(WindowLayoutTest, AtTheDesignSizeTheColumnsFitTheList)
@@ -97,27 +113,46 @@ TEST_F(WindowLayoutTest, AtTheDesignSizeTheColumnsFitTheList)
         sum += ColumnWidth(column);
     EXPECT_LE(sum, client.right);
     EXPECT_FALSE(::GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "a horizontal scroll bar on an empty list";
+
+    // Rows enough to bring the vertical bar: the columns still fit beside it.
+    ClickCommand(0);
+    for (int i = 0; i < 60; ++i) {
+        ResultRow row;
+        row.RootName = "HKEY_CURRENT_USER";
+        row.KeyPath = "Software\\Vendor\\Application " + std::to_string(i);
+        row.ValueName = "Path";
+        row.ValueText = "C:\\Program Files\\Vendor\\Application\\app.exe";
+        window.Results().Append(std::move(row));
+    }
+    window.Results().Flush();
+    DoEvents();
+    EXPECT_TRUE(::GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_FALSE(::GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "a horizontal scroll bar beside the vertical one";
 }
 
 TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
 {
-    // The wide set as designed; the normal one too, but for the key and the value,
-    // which give up what the list needs to hold it.
-    RECT client{};
-    ::GetClientRect(window.Control(ControlId::kCList), &client);
+    // The root, the value's name and the kind as the set designs them; the key and the
+    // value share the rest of the list, room for a vertical bar kept: no horizontal bar,
+    // no room left empty.
     const auto expect = [&](const std::array<double, 5>& set) {
+        const HWND list = window.Control(ControlId::kCList);
+        RECT client{};
+        ::GetClientRect(list, &client);
+        const int room = client.right - ((::GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) ? 0 : ::GetSystemMetrics(SM_CXVSCROLL));
         int sum = 0;
+        // The wide set in a list of the normal width (the button pressed, the window
+        // not maximized) does not fit: every column gives way there.
+        const bool fits = &set == &kNormalColumns || ::IsZoomed(window.Handle());
         for (int column = 0; column < static_cast<int>(set.size()); ++column) {
-            const int designed = Px(set[static_cast<size_t>(column)]);
             sum += ColumnWidth(column);
-            if (&set == &kWideColumns || (column != 1 && column != 3)) {
-                EXPECT_EQ(ColumnWidth(column), designed) << column;
-            } else {
-                EXPECT_LE(ColumnWidth(column), designed) << column;
-            }
+            if (fits && column != 1 && column != 3)
+                EXPECT_EQ(ColumnWidth(column), Px(set[static_cast<size_t>(column)])) << column;
         }
-        if (&set == &kNormalColumns) {
-            EXPECT_LE(sum, client.right);
+        EXPECT_EQ(sum, room);
+        if (fits) {
+            EXPECT_GT(ColumnWidth(1), Px(set[1]) / 4);
+            EXPECT_GT(ColumnWidth(3), Px(set[3]) / 4);
         }
     };
     expect(kNormalColumns);

@@ -241,12 +241,22 @@ TEST_F(ResultsListTest, AHeadingSortsTheRowsAndTicksStayWithThem)
     EXPECT_EQ(arrow(3), HDF_SORTUP);
     EXPECT_EQ(arrow(2), 0);
 
+
     // Removal works on the order shown: the ticked row goes, whatever its place.
     clickHeading(2);
     clickHeading(2);
     ClickCommand(5);
     EXPECT_EQ(Names(), (std::vector<std::string>{"c", "a"}));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "b"));
+
+    // The Kind column sorts too, and the arrow stays through a change of language.
+    clickHeading(4);
+    EXPECT_EQ(arrow(4), HDF_SORTUP);
+    EXPECT_EQ(arrow(2), 0);
+    ClickCommand(2);
+    Choose(Id::kLangCombo, "Russian");
+    Click(Id::kCmdLang);
+    EXPECT_EQ(arrow(4), HDF_SORTUP);
 }
 
 TEST_F(ResultsListTest, SpaceTicksAndUnticksTheSelectedRow)
