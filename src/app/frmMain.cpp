@@ -434,6 +434,18 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             ::SendMessageA(statusBar, WM_SIZE, 0, 0);
         Form_Resize();
         return 0;
+    case WM_ACTIVATE:
+        // A message box or the popup takes the keyboard; back here, the control that had
+        // it gets it again (not the window itself, where no key does anything).
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = ::GetFocus(); focus != nullptr && ::IsChild(hwnd_, focus))
+                lastFocus_ = focus;
+        } else if (lastFocus_ != nullptr && ::IsWindow(lastFocus_) && ::IsWindowVisible(lastFocus_) &&
+                   ::IsWindowEnabled(lastFocus_) && HIWORD(wParam) == 0) {
+            ::SetFocus(lastFocus_);
+            return 0;
+        }
+        return DefaultProc(message, wParam, lParam);
     case WM_GETMINMAXINFO: {
         // The border resizes the window from its design size up.
         RECT outer{0, 0, TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight)};

@@ -190,6 +190,7 @@ private:
     static constexpr unsigned long long kYieldEvery = 10; // ms
     bool backupBusy_ = false; // the registry editor runs for a Backup command
     bool statusShowsRow_ = false; // the status bar reads the selected row's reason
+    HWND lastFocus_ = nullptr;    // the control that had the keyboard when another window took it
 };
 
 } // namespace zarnex

@@ -330,6 +330,11 @@ bool ResultsList::OnNotify(const NMHDR& header, LRESULT* result)
             Toggle(static_cast<size_t>(hit.iItem));
         return true;
     }
+    case NM_SETFOCUS:
+        // The keyboard enters the list: a row shows where it is, the first when none did.
+        if (!rows_.empty() && ListView_GetNextItem(list_, -1, LVNI_FOCUSED) < 0)
+            ListView_SetItemState(list_, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+        return false;
     case LVN_COLUMNCLICK:
         SortBy(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
         return true;

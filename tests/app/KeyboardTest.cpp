@@ -270,6 +270,32 @@ TEST_F(KeyboardTest, TheKeyboardOpensARowsPopupAndEscClosesIt)
     }
 }
 
+TEST_F(KeyboardTest, AfterAnotherWindowTheKeyboardIsBackOnTheControlThatHadIt)
+{
+    const HWND backup = window.Button(Id::kCmdClean + 1)->Handle();
+    ::SetFocus(backup);
+    // A window of its own, as a message box is, takes the keyboard and goes.
+    const HWND other = ::CreateWindowExA(0, "STATIC", "box", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, window.Handle(),
+                                         nullptr, nullptr, nullptr);
+    ::SetActiveWindow(other);
+    DoEvents();
+    ASSERT_NE(::GetFocus(), backup);
+    ::DestroyWindow(other);
+    DoEvents();
+    EXPECT_EQ(::GetFocus(), backup);
+}
+
+TEST_F(KeyboardTest, TheListShowsWhereTheKeyboardIsWhenTabEntersIt)
+{
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "v", files.Path() + "\\gone.exe");
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 1u);
+    const HWND list = window.Control(Id::kCList);
+    ListView_SetItemState(list, -1, 0, LVIS_FOCUSED | LVIS_SELECTED);
+    ::SetFocus(list);
+    EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 0);
+}
+
 TEST_F(KeyboardTest, ThePopupsCommandIsReachedByTabAndItsAccessKeyIgnores)
 {
     RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "v", files.Path() + "\\gone.exe");
