@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 
 #include "app/Settings.h"
+#include "leftovers/LeftoverRecheck.h"
 #include "removal/EntryRemoval.h"
 #include "removal/InterruptedRemovals.h"
 #include "removal/RemovalLock.h"
@@ -15,6 +16,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zarnex {
@@ -156,6 +158,30 @@ void frmMain::UpdateListButtons()
             button->Enabled(enabled);
 }
 
+void frmMain::TickRowsNeededBy(size_t index)
+{
+    std::vector<size_t> waiting{index};
+    while (!waiting.empty()) {
+        const size_t next = waiting.back();
+        waiting.pop_back();
+        std::vector<ResultRow> ticked;
+        std::vector<ResultRow> unticked;
+        std::vector<size_t> untickedAt;
+        for (size_t i = 0; i < cList_.Count(); ++i) {
+            if (cList_.Row(i).Ticked) {
+                ticked.push_back(cList_.Row(i));
+            } else {
+                unticked.push_back(cList_.Row(i));
+                untickedAt.push_back(i);
+            }
+        }
+        for (const size_t needed : RowsNeededBy(cList_.Row(next), ticked, unticked)) {
+            cList_.SetTicked(untickedAt[needed], true);
+            waiting.push_back(untickedAt[needed]);
+        }
+    }
+}
+
 void frmMain::RemoveSelected(bool ask)
 {
     // Rows found while a scan runs are not final yet (a leftover's values fold into
@@ -165,13 +191,35 @@ void frmMain::RemoveSelected(bool ask)
     ShowResults(); // the counter counts down from every row found so far
     std::vector<ResultRow> ticked;
     std::vector<size_t> listed; // the list's row of each entry the removal takes
-    for (size_t index = 0; index < cList_.Count(); ++index)
+    std::vector<ResultRow> unticked;
+    for (size_t index = 0; index < cList_.Count(); ++index) {
         if (cList_.Row(index).Ticked) {
             ticked.push_back(cList_.Row(index));
             listed.push_back(index);
+        } else {
+            unticked.push_back(cList_.Row(index));
         }
-    if (ticked.empty())
+    }
+    // A row that goes only with a row left unticked (an extension without its file type)
+    // would be kept as if it had changed: it stays out, and the user is told what it waits for.
+    std::vector<std::string> notRemoved;
+    const std::vector<WaitingRow> waiting = RowsWaiting(ticked, unticked);
+    for (auto row = waiting.rbegin(); row != waiting.rend(); ++row) {
+        std::string needs;
+        for (const size_t other : row->needs)
+            needs.append(needs.empty() ? "" : ", ").append(EntryName(unticked[other]));
+        notRemoved.push_back(EntryName(ticked[row->index]) + ": " +
+                             FillPlaceholders(LangText("107", "kept: it goes only with %1, which is not ticked"),
+                                              {needs}));
+        ticked.erase(ticked.begin() + static_cast<std::ptrdiff_t>(row->index));
+        listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(row->index));
+    }
+    std::reverse(notRemoved.begin(), notRemoved.end());
+    if (ticked.empty()) {
+        if (!notRemoved.empty())
+            MessageBox(NotRemovedText(notRemoved), MB_ICONWARNING | MB_OK);
         return;
+    }
     if (ask && MessageBox(CountText("85", ticked.size(),
                                     "Remove the ticked entry? An undo file is saved first, and the Backup panel can "
                                     "restore it.",
@@ -212,7 +260,6 @@ void frmMain::RemoveSelected(bool ask)
     unsigned long long shownAt = 0;
     size_t removed = 0;           // entries deleted
     std::vector<size_t> goneRows; // the list's rows whose entries are gone
-    std::vector<std::string> notRemoved;
     for (size_t next = 0; error.empty() && next < total; ++next) {
         if (const unsigned long long tick = ::GetTickCount64(); next == 0 || tick - shownAt >= kYieldEvery * 5) {
             shownAt = tick;

@@ -140,6 +140,7 @@ void frmMain::CreateControls()
             return LangText("91", "(Default)");
         return row.Column(column);
     });
+    cList_.WhenUserTicks([this](size_t index) { TickRowsNeededBy(index); });
     for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
         std::wstring heading = Widen(kColumnHeadings[static_cast<size_t>(column)]);
         LVCOLUMNW lvc{};

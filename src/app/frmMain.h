@@ -120,6 +120,9 @@ private:
     // Removes the ticked rows' entries; asks first when `ask` (the user's command, not
     // the automatic cleanup they chose in advance).
     void RemoveSelected(bool ask);
+    // Ticks the listed rows the ticked row goes with (an extension's file type, a
+    // registration's class), and theirs in turn: ticked alone, it would be kept.
+    void TickRowsNeededBy(size_t index);
     // Gives what a removal cut short left set aside its name back, and says what could not.
     void GiveBackWhatARemovalLeft();
     // Enables the rows' commands when a scan is not running and there are rows.

@@ -8,6 +8,8 @@
 #include "readings/KnownKeys.h"
 #include "win/Text.h"
 
+#include <algorithm>
+
 namespace zarnex {
 
 RemovalContext ContextOf(const std::vector<ResultRow>& removing)
@@ -30,6 +32,77 @@ RemovalContext ContextOf(const std::vector<ResultRow>& removing)
 bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing)
 {
     return IsStillLeftover(row, ContextOf(removing));
+}
+
+namespace {
+
+// Whether the row stays a leftover when `going` and the chosen ones of `others` go.
+bool StaysWith(const ResultRow& row, const std::vector<ResultRow>& going, const std::vector<ResultRow>& others,
+               const std::vector<size_t>& chosen)
+{
+    std::vector<ResultRow> removing = going;
+    for (const size_t index : chosen)
+        removing.push_back(others[index]);
+    return IsStillLeftover(row, removing);
+}
+
+// The fewest of `candidates` the row needs beside `going` and `chosen`, halving them: a
+// row usually needs one other, found in a few dozen checks among thousands.
+std::vector<size_t> Needed(const ResultRow& row, const std::vector<ResultRow>& going,
+                           const std::vector<ResultRow>& others, const std::vector<size_t>& chosen,
+                           const std::vector<size_t>& candidates)
+{
+    if (candidates.size() <= 1)
+        return candidates;
+    const auto middle = candidates.begin() + static_cast<std::ptrdiff_t>(candidates.size() / 2);
+    const std::vector<size_t> first(candidates.begin(), middle);
+    const std::vector<size_t> second(middle, candidates.end());
+    const auto with = [&](const std::vector<size_t>& more) {
+        std::vector<size_t> all = chosen;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    if (StaysWith(row, going, others, with(first)))
+        return Needed(row, going, others, chosen, first);
+    if (StaysWith(row, going, others, with(second)))
+        return Needed(row, going, others, chosen, second);
+    // Some of each half: those of the first beside all of the second, then of the second.
+    std::vector<size_t> needed = Needed(row, going, others, with(second), first);
+    const std::vector<size_t> rest = Needed(row, going, others, with(needed), second);
+    needed.insert(needed.end(), rest.begin(), rest.end());
+    return needed;
+}
+
+} // namespace
+
+std::vector<size_t> RowsNeededBy(const ResultRow& row, const std::vector<ResultRow>& going,
+                                 const std::vector<ResultRow>& others)
+{
+    std::vector<size_t> all(others.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    if (others.empty() || IsStillLeftover(row, going) || !StaysWith(row, going, others, all))
+        return {};
+    std::vector<size_t> needed = Needed(row, going, others, {}, all);
+    std::sort(needed.begin(), needed.end());
+    return needed;
+}
+
+std::vector<WaitingRow> RowsWaiting(const std::vector<ResultRow>& going, const std::vector<ResultRow>& others)
+{
+    if (others.empty())
+        return {};
+    // Each row asked against the two contexts, read once; only a row that stays a
+    // leftover with all of them and not without is searched for what it needs.
+    const RemovalContext alone = ContextOf(going);
+    std::vector<ResultRow> everything = going;
+    everything.insert(everything.end(), others.begin(), others.end());
+    const RemovalContext together = ContextOf(everything);
+    std::vector<WaitingRow> waiting;
+    for (size_t i = 0; i < going.size(); ++i)
+        if (!IsStillLeftover(going[i], alone) && IsStillLeftover(going[i], together))
+            waiting.push_back(WaitingRow{i, RowsNeededBy(going[i], going, others)});
+    return waiting;
 }
 
 bool IsStillLeftover(const ResultRow& row, const RemovalContext& context)

@@ -26,4 +26,20 @@ struct RemovalContext {
 [[nodiscard]] bool IsStillLeftover(const ResultRow& row, const std::vector<ResultRow>& removing);
 [[nodiscard]] bool IsStillLeftover(const ResultRow& row, const RemovalContext& context);
 
+// The rows of `going` that would be kept because they go only with some of `others` (an
+// extension whose file type is not going), each with the rows of `others` it needs.
+struct WaitingRow {
+    size_t index;               // into going
+    std::vector<size_t> needs;  // into others
+};
+[[nodiscard]] std::vector<WaitingRow> RowsWaiting(const std::vector<ResultRow>& going,
+                                                  const std::vector<ResultRow>& others);
+
+// The rows among `others` that the row needs to go with it, beside `going`, to stay what
+// it was listed as (an extension goes with its file type, a registration with its class):
+// none when it stays so without them, or when all of them would not make it so. Indexes
+// into `others`, ascending.
+[[nodiscard]] std::vector<size_t> RowsNeededBy(const ResultRow& row, const std::vector<ResultRow>& going,
+                                               const std::vector<ResultRow>& others);
+
 } // namespace zarnex

@@ -282,8 +282,11 @@ void ResultsList::SetAllTicked(bool ticked)
 
 void ResultsList::Toggle(size_t index)
 {
-    if (index < rows_.size())
-        SetTicked(index, !rows_[index].Ticked);
+    if (index >= rows_.size())
+        return;
+    SetTicked(index, !rows_[index].Ticked);
+    if (rows_[index].Ticked && userTicked_)
+        userTicked_(index);
 }
 
 std::optional<size_t> ResultsList::Selected() const noexcept

@@ -33,6 +33,9 @@ public:
     {
         return cellText_ ? cellText_(row, column) : row.Column(column);
     }
+    // Told of each row the user ticks (by its box or Space), after it is ticked.
+    using TickEvent = std::function<void(size_t index)>;
+    void WhenUserTicks(TickEvent event) { userTicked_ = std::move(event); }
     [[nodiscard]] HWND Handle() const noexcept { return list_; }
     [[nodiscard]] const CellTips& Tips() const noexcept { return tips_; }
 
@@ -81,6 +84,7 @@ private:
     HWND list_ = nullptr;
     CellTips tips_;
     CellText cellText_;
+    TickEvent userTicked_;
     std::vector<ResultRow> rows_;
     size_t shownCount_ = 0;
     unsigned long long shownAt_ = 0; // GetTickCount64 of the last count shown

@@ -279,6 +279,56 @@ TEST_F(ResultsListTest, SpaceTicksAndUnticksTheSelectedRow)
     EXPECT_EQ(window.Results().Selected(), std::optional<size_t>(0));
 }
 
+TEST_F(ResultsListTest, TickingARowTicksTheRowsItGoesWith)
+{
+    // A program's file type whose program is gone, and the extension that names it: the
+    // extension goes only with its file type.
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Classes\\.zq", "", "zqfile");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Classes\\zqfile\\shell\\open\\command", "",
+                               "\"" + files.Path() + "\\gone\\zq.exe\" \"%1\"");
+    ClickCommand(0);
+    const auto rowOf = [&](const std::string& keyEnd) -> int {
+        for (size_t i = 0; i < window.Results().Count(); ++i) {
+            const std::string& path = window.Results().Row(i).KeyPath;
+            if (path.size() >= keyEnd.size() && path.compare(path.size() - keyEnd.size(), keyEnd.size(), keyEnd) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int extension = rowOf("\\.zq");
+    const int type = rowOf("\\zqfile");
+    ASSERT_GE(extension, 0);
+    ASSERT_GE(type, 0);
+    ClickCommand(4 + 2); // Unselect All
+    ::SetFocus(List());
+    Select(extension);
+    NMLVKEYDOWN space{};
+    space.wVKey = VK_SPACE;
+    NotifyFromList(space, LVN_KEYDOWN);
+    EXPECT_TRUE(window.Results().Row(static_cast<size_t>(extension)).Ticked);
+    EXPECT_TRUE(window.Results().Row(static_cast<size_t>(type)).Ticked);
+
+    // The file type unticked by hand: the extension stays, and the user is told why.
+    Select(type);
+    NotifyFromList(space, LVN_KEYDOWN);
+    ASSERT_FALSE(window.Results().Row(static_cast<size_t>(type)).Ticked);
+    messages.clear();
+    ClickCommand(5);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("not ticked"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("zqfile"), std::string::npos) << messages[0];
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, "Software\\Classes\\.zq"));
+    messages.clear();
+
+    // Both ticked: both go, and nothing is said to have changed.
+    NotifyFromList(space, LVN_KEYDOWN);
+    ClickCommand(5);
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, "Software\\Classes\\.zq"));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, "Software\\Classes\\zqfile"));
+    for (const std::string& message : messages)
+        EXPECT_EQ(message.find("changed"), std::string::npos) << message;
+}
+
 TEST_F(ResultsListTest, ACutOffCellShowsItsWholeTextInATip)
 {
     const std::string longName(120, 'n');
