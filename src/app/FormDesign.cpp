@@ -57,6 +57,7 @@ constexpr std::array kDesign = std::to_array<ControlDesign>({
     {Id::kTxtDir, K::TextBox, Id::kXpf + 6, 1440, 360, 1815, 285, "", F::MsSansSerif, true},
     {Id::kImage1 + 6, K::Picture, Id::kXpf + 6, 3480, 360, 240, 240, "", F::MsSansSerif, true, IDB_FOLDER},
     {Id::kCmdBackup + 1, K::Button, Id::kXpf + 6, 3840, 360, 1575, 255, "&Create", F::MsSansSerif, true},
+    {Id::kBackupBusy, K::Picture, Id::kXpf + 1, 6000, 1800, 375, 255, "", F::MsSansSerif, true},
     {Id::kBackUpList, K::DropDownList, Id::kXpf + 7, 120, 360, 3135, 315, "", F::MsSansSerif, true},
     {Id::kImage1 + 7, K::Picture, Id::kXpf + 7, 3480, 360, 270, 285, "", F::MsSansSerif, true, IDB_RESTORE},
     {Id::kCmdBackup + 0, K::Button, Id::kXpf + 7, 3840, 360, 1575, 255, "R&estore", F::MsSansSerif, true},

@@ -69,6 +69,7 @@ inline constexpr int kLblpinf2_11 = 1124;
 inline constexpr int kStatusBar = 1125;
 inline constexpr int kIgnoredList = 1126;
 inline constexpr int kCmdUnignore = 1127;
+inline constexpr int kBackupBusy = 1128; // the Backup panel's busy animation, beside Create
 } // namespace ControlId
 
 struct ControlDesign {

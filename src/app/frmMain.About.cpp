@@ -166,6 +166,11 @@ void frmMain::OpenLink(int id)
     }
     if (address == "mailto:")
         return; // no address to write to
+    OpenOrSayWhyNot(address, folder);
+}
+
+void frmMain::OpenOrSayWhyNot(const std::string& address, const std::string& folder)
+{
     // Nothing opened it (no program for the file, no mail program): the user hears why
     // the click did nothing.
     if (linkOpener_ && !linkOpener_(address, folder))

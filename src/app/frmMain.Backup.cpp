@@ -37,8 +37,9 @@ std::optional<std::vector<RegFileSection>> SectionsOf(const std::string& path)
 
 void frmMain::cmdBackup_Click(int index)
 {
-    // The editor runs while the window keeps answering; one command at a time.
-    if (backupBusy_)
+    // The editor runs while the window keeps answering; one long command at a time (an
+    // export started during a scan, or a scan during an export, lost the other's end).
+    if (LongCommandRuns())
         return;
     const ScopedFlag busy(backupBusy_);
     switch (index) {
@@ -76,7 +77,8 @@ void frmMain::CreateBackup()
 
     // An export takes seconds: the window shows that it is busy meanwhile.
     ShowStatus(FillPlaceholders(LangText("92", "Saving the registry to %1..."), {name}));
-    OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, true);
+    // Shown where the user is: on the Backup panel.
+    OpenAnimation(Control(ControlId::kBackupBusy), "", BusyAnimation(Control(ControlId::kBackupBusy)), true, true);
     const HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_APPSTARTING));
     // The editor's exit code says nothing; the file it wrote does. It counts only
     // whole: a disk that filled up leaves a piece of an export that parses no further,
@@ -173,6 +175,13 @@ void frmMain::DeleteBackup()
         return;
     Files().FileDelete(programFolder_ + Settings::kBackupsTail + "\\" + name);
     RefillBackupList();
+}
+
+void frmMain::OpenBackupFolder()
+{
+    const std::string folder = programFolder_ + Settings::kBackupsTail;
+    ::CreateDirectoryA(folder.c_str(), nullptr); // there to be opened before the first backup
+    OpenOrSayWhyNot(folder, "");
 }
 
 void frmMain::txtDir_Change()

@@ -28,7 +28,11 @@ HWND FirstTabStop(HWND container) noexcept
         const LONG style = ::GetWindowLongA(child, GWL_STYLE);
         if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0)
             continue;
-        if ((style & WS_TABSTOP) != 0)
+        // A read-only field is no place to start: nothing can be typed there.
+        char className[8] = "";
+        ::GetClassNameA(child, className, sizeof className);
+        const bool readOnlyField = ::lstrcmpiA(className, "Edit") == 0 && (style & ES_READONLY) != 0;
+        if ((style & WS_TABSTOP) != 0 && !readOnlyField)
             return child;
         if (const HWND inner = FirstTabStop(child))
             return inner;
@@ -159,6 +163,19 @@ void frmMain::RefillBackupList()
         ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(file.name.c_str()));
     if (!files.empty())
         ::SendMessageW(list, CB_SETCURSEL, 0, 0);
+    // The list drops as wide as its longest name: no name is cut there.
+    const HDC dc = ::GetDC(list);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    for (const Listed& file : files) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, file.name.c_str(), static_cast<int>(file.name.size()), &size);
+        widest = std::max(widest, size.cx);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+    ::SendMessageW(list, CB_SETDROPPEDWIDTH,
+                   static_cast<WPARAM>(widest + 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL) + 4), 0);
 
     // Nothing to restore or delete while there is no backup.
     const bool any = !files.empty();

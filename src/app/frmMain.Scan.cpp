@@ -35,8 +35,8 @@ void frmMain::RunScan()
 {
     // A stopped search may still be winding up on the stack below this click; the
     // engine must never run twice at once, so the click is ignored until it has. A
-    // removal runs to its end (or its Stop) first.
-    if (searchRunning_ || removing_)
+    // removal or a Backup command runs to its end (or its Stop) first.
+    if (searchRunning_ || removing_ || backupBusy_)
         return;
 
     GiveBackWhatARemovalLeft();
@@ -51,7 +51,7 @@ void frmMain::RunScan()
     SetWindowTextUtf8(Control(ControlId::kLblCount), "0");
     bScanning_ = true;
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
-    OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, true);
+    OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(Control(ControlId::kPicture1)), true, true);
     UpdateListButtons();
 
     ::SetTimer(hwnd_, kShowRowsTimer, kShowRowsEvery, nullptr);
@@ -186,7 +186,7 @@ void frmMain::RemoveSelected(bool ask)
 {
     // Rows found while a scan runs are not final yet (a leftover's values fold into
     // its key at the end); one removal at a time.
-    if (bScanning_ || searchRunning_ || removing_)
+    if (LongCommandRuns())
         return;
     ShowResults(); // the counter counts down from every row found so far
     std::vector<ResultRow> ticked;

@@ -108,6 +108,13 @@ void frmMain::CreateControls()
                 SetHandCursor(control);
             } else if (design.id == ControlId::kLblTitle) {
                 SetTextColour(control, DesignColour(RGB(0, 0, 64), COLOR_WINDOWTEXT));
+            } else if (design.kind == ControlKind::TextBox) {
+                // Read-only, and looking so: the face's colour, not the window's.
+                SetBackgroundColour(control, ::GetSysColor(COLOR_BTNFACE));
+            } else if (design.id == ControlId::kImage1 + 6) {
+                // The folder beside the backup folder's path opens it.
+                ::SetWindowLongA(control, GWL_STYLE, ::GetWindowLongA(control, GWL_STYLE) | SS_NOTIFY);
+                SetHandCursor(control);
             }
             if (const auto button = buttons_.find(design.id); button != buttons_.end())
                 button->second->Font(FontFor(design.font));
@@ -288,14 +295,14 @@ void frmMain::Form_Load()
 
 void frmMain::ShowIdleAnimation()
 {
-    OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(), true, false);
+    OpenAnimation(Control(ControlId::kPicture1), "", BusyAnimation(Control(ControlId::kPicture1)), true, false);
 }
 
-long frmMain::BusyAnimation() const
+long frmMain::BusyAnimation(HWND control) const
 {
     // The largest of the program's clips that fits its box (24 x 16 pixels at 96 dpi).
     RECT box{};
-    ::GetClientRect(Control(ControlId::kPicture1), &box);
+    ::GetClientRect(control, &box);
     if (box.right >= 48 && box.bottom >= 32)
         return IDR_BUSY_2X;
     if (box.right >= 36 && box.bottom >= 24)
@@ -410,6 +417,8 @@ void frmMain::OnCommand(int id, int code)
         cmdClean_Click(id - ControlId::kCmdClean);
     else if (id >= ControlId::kCmdBackup && id < ControlId::kCmdBackup + 3)
         cmdBackup_Click(id - ControlId::kCmdBackup);
+    else if (id == ControlId::kImage1 + 6)
+        OpenBackupFolder();
     else if (id == ControlId::kLblWWW + 2 || id == ControlId::kLblEmail || id == ControlId::kLblEmailc + 1)
         OpenLink(id);
 }

@@ -150,7 +150,16 @@ private:
     void OpenLink(int id);
     [[nodiscard]] std::string LanguageFilePath();
     void ShowIdleAnimation();
-    [[nodiscard]] long BusyAnimation() const;
+    // The largest of the program's busy clips that fits the animation control `box`.
+    [[nodiscard]] long BusyAnimation(HWND box) const;
+    // A scan, a removal or a Backup command runs: the others wait for it.
+    [[nodiscard]] bool LongCommandRuns() const noexcept
+    {
+        return bScanning_ || searchRunning_ || removing_ || backupBusy_;
+    }
+    void OpenBackupFolder();
+    // Opens an address with the link opener; a message says so when nothing could.
+    void OpenOrSayWhyNot(const std::string& address, const std::string& folder);
 
     // Relabelling from a language file.
     void SetCaption(int controlId, const std::string& text) override;

@@ -101,6 +101,17 @@ TEST_F(BackupTest, OpeningThePanelShowsTheFolderAndAnEmptyList)
     EXPECT_TRUE(Entries(ControlId::kBackUpList).empty());
     EXPECT_EQ(Chosen(ControlId::kBackUpList), "");
     EXPECT_TRUE(::GetWindowLongA(window.Control(ControlId::kXpf + 1), GWL_STYLE) & WS_VISIBLE);
+    // The keyboard starts on Create, not in the read-only folder field.
+    EXPECT_EQ(::GetFocus(), window.Button(ControlId::kCmdBackup + 1)->Handle());
+
+    // The folder beside the path opens it.
+    std::vector<std::string> opened;
+    window.SetLinkOpener([&](const std::string& address, const std::string&) {
+        opened.push_back(address);
+        return true;
+    });
+    Click(ControlId::kImage1 + 6);
+    EXPECT_EQ(opened, std::vector<std::string>{BackupsFolder()});
 }
 
 TEST_F(BackupTest, CreateRestoreAndDeleteARealBackup)
