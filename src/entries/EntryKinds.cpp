@@ -1,6 +1,8 @@
 #include "entries/EntryKinds.h"
 
 #include "readings/KnownKeys.h"
+#include "registry/RegKey.h"
+#include "registry/RootKeys.h"
 #include "win/Text.h"
 
 #include <array>
@@ -64,10 +66,11 @@ struct KindText {
     EntryKindName name;
 };
 
-constexpr std::array<KindText, 17> kNames = {{
+constexpr std::array<KindText, 18> kNames = {{
     {EntryKind::StartupProgram, {"59", "Startup program"}},
     {EntryKind::UninstallEntry, {"60", "Uninstall entry"}},
     {EntryKind::FileType, {"61", "File type"}},
+    {EntryKind::UrlProtocol, {"108", "URL protocol"}},
     {EntryKind::OpenWith, {"62", "Open with"}},
     {EntryKind::ApplicationPath, {"63", "Application path"}},
     {EntryKind::ComClass, {"64", "COM class"}},
@@ -126,6 +129,22 @@ EntryKindName NameOf(EntryKind kind) noexcept
         if (known.kind == kind)
             return known.name;
     return kNames.back().name;
+}
+
+EntryKind KindOfEntry(std::string_view rootName, std::string_view keyPath)
+{
+    const EntryKind kind = KindOfValue(rootName, keyPath);
+    const std::optional<std::string_view> classes = ClassesPath(rootName, keyPath);
+    const std::optional<HKEY> root = RootKeyFromName(rootName);
+    if (kind != EntryKind::FileType || !classes || classes->empty() || (*classes)[0] == '.' || !root)
+        return kind;
+    // The class is the first name below the classes; its key holds the mark.
+    const std::string_view className = classes->substr(0, classes->find('\\'));
+    const std::string classKey(keyPath.substr(0, keyPath.size() - classes->size() + className.size()));
+    const UniqueHKey key = OpenKey(*root, classKey, KEY_QUERY_VALUE);
+    if (key && ::RegQueryValueExW(key.get(), L"URL Protocol", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+        return EntryKind::UrlProtocol;
+    return kind;
 }
 
 } // namespace zarnex

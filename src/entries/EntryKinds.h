@@ -12,6 +12,7 @@ enum class EntryKind {
     StartupProgram,
     UninstallEntry,
     FileType,
+    UrlProtocol,
     OpenWith,
     ApplicationPath,
     ComClass,
@@ -30,6 +31,10 @@ enum class EntryKind {
 
 // The kind of a value found under root\keyPath (roots by name).
 [[nodiscard]] EntryKind KindOfValue(std::string_view rootName, std::string_view keyPath) noexcept;
+
+// The kind of an entry found under root\keyPath, as the registry holds it now: a class
+// that holds "URL Protocol" is a protocol ("myapp:" links), not a file type.
+[[nodiscard]] EntryKind KindOfEntry(std::string_view rootName, std::string_view keyPath);
 
 // The kind's name: its language file key and its English text.
 struct EntryKindName {

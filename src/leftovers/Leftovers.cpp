@@ -52,7 +52,7 @@ std::optional<std::pair<Place, Pattern>> CandidateOf(const ResultRow& row)
 ResultRow KeyRow(const Place& place, bool ticked)
 {
     return ResultRow{RowKind::Key, RootKeyFromName(place.rootName).value_or(nullptr),
-                     place.rootName, place.path, {}, {}, ticked, KindOfValue(place.rootName, place.path)};
+                     place.rootName, place.path, {}, {}, ticked, KindOfEntry(place.rootName, place.path)};
 }
 
 // Verbs run only by classes that go: the program's handlers are gone with them.

@@ -123,7 +123,7 @@ std::optional<ResultRow> MissingFolderRow(const std::string& sRootKey, const std
     if (!MissingFolderNamed(sRootKey, sKey, sValue, lookup))
         return std::nullopt;
     return ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN, sValue,
-                     false, KindOfValue(sRootKey, sKey)};
+                     false, KindOfEntry(sRootKey, sKey)};
 }
 
 std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows)

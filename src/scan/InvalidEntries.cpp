@@ -80,7 +80,7 @@ std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::
     if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup))
         return std::nullopt;
     return ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN, sValue,
-                     false, KindOfValue(sRootKey, sKey)};
+                     false, KindOfEntry(sRootKey, sKey)};
 }
 
 std::string WhyListed(const ResultRow& row, const LanguageText& text)

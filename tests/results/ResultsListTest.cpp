@@ -140,6 +140,7 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
         {HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", EntryKind::StartupProgram},
         {HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App", EntryKind::UninstallEntry},
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\App.Doc\\shell\\open\\command", EntryKind::FileType},
+        {HKEY_CURRENT_USER, "Software\\Classes\\appmeeting\\shell\\open\\command", EntryKind::UrlProtocol},
         {HKEY_CURRENT_USER, "Software\\Classes\\Applications\\app.exe\\shell\\open\\command", EntryKind::OpenWith},
         {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\app.exe",
          EntryKind::ApplicationPath},
@@ -151,6 +152,8 @@ TEST_F(ResultsListTest, EveryRowSaysWhyItIsListedInBothLanguages)
     };
     for (const Case& c : cases)
         RegistrySandbox::SetString(c.root, c.key, "", missing);
+    // "appmeeting:" links: a protocol, by its mark.
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Classes\\appmeeting", "URL Protocol", "");
     // A file type that still opens keeps its broken icon apart.
     RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Classes\\Icon.Doc\\shell\\open\\command", "",
                                files.WriteFile("viewer.exe"));
