@@ -39,6 +39,28 @@ void SetColumnWidths(HWND list, bool wide) noexcept
             pixels[3] += width - given;
         }
     }
+    // No heading is cut ("Значение" in a narrow value column): a column narrower than
+    // its heading takes the room from the wider of the key and the value.
+    for (size_t column = 0; column < pixels.size(); ++column) {
+        wchar_t text[128] = L"";
+        LVCOLUMNW heading{};
+        heading.mask = LVCF_TEXT;
+        heading.pszText = text;
+        heading.cchTextMax = static_cast<int>(std::size(text));
+        if (!::SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&heading)))
+            continue;
+        constexpr int kHeadingMargin = 16; // the heading's own padding and its sort arrow's gap
+        const int needed = static_cast<int>(::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text))) +
+                           kHeadingMargin;
+        const size_t giver = pixels[1] >= pixels[3] ? 1 : 3;
+        if (column == giver || pixels[column] >= needed)
+            continue;
+        const int taken = std::min(needed - pixels[column], pixels[giver] - needed);
+        if (taken > 0) {
+            pixels[column] += taken;
+            pixels[giver] -= taken;
+        }
+    }
     for (const int column : {2, 3, 0, 1, 4})
         ListView_SetColumnWidth(list, column, pixels[static_cast<size_t>(column)]);
 }

@@ -332,8 +332,10 @@ void frmMain::SetColumnHeading(int column, const std::string& text)
     lvc.pszText = heading.data();
     ::SendMessageW(Control(ControlId::kCList), LVM_SETCOLUMNW, static_cast<WPARAM>(column),
                    reinterpret_cast<LPARAM>(&lvc));
-    // A heading set anew loses its sort arrow (Wine's list sets the heading's whole format).
+    // A heading set anew loses its sort arrow (Wine's list sets the heading's whole format),
+    // and may need more room than its column has.
     cList_.ShowSortArrow();
+    SetColumnWidths(Control(ControlId::kCList), WideColumns());
 }
 
 std::string frmMain::LangText(const char* key) const

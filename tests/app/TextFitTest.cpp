@@ -34,6 +34,7 @@ constexpr std::array kWrapped = {Id::kLabel3, Id::kLabel4, Id::kLblDisclaimer};
 
 constexpr int kButtonBorder = 3;  // each side of an XP button's caption
 constexpr int kHeaderPadding = 6; // each side of a column heading
+constexpr int kButtonGap = 4;     // pixels between a button's caption and its border, each side
 constexpr int kCheckBox = 13;     // the check box's square at 96 dpi, and the gap after it
 constexpr int kCheckGap = 4;
 
@@ -104,8 +105,10 @@ std::string Misfit(const Measure& measure, const ControlDesign& design, const st
     };
     switch (design.kind) {
     case ControlKind::Button:
-        if (line.cx + 2 * kButtonBorder + 2 > width)
-            return tooWide(line.cx + 2 * kButtonBorder + 2);
+        // Clear of the border by a few pixels on each side: a caption that touches it
+        // reads as cut.
+        if (line.cx + 2 * (kButtonBorder + kButtonGap) > width)
+            return tooWide(line.cx + 2 * (kButtonBorder + kButtonGap));
         break;
     case ControlKind::GroupBox:
         // The title, after its indent, must leave the frame's right corner free.

@@ -130,6 +130,27 @@ TEST_F(WindowLayoutTest, AtTheDesignSizeTheColumnsFitTheList)
     EXPECT_FALSE(::GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "a horizontal scroll bar beside the vertical one";
 }
 
+TEST_F(WindowLayoutTest, EveryHeadingFitsItsColumnInEveryLanguage)
+{
+    const HWND list = window.Control(ControlId::kCList);
+    for (const char* language : {"Russian", "English"}) {
+        SCOPED_TRACE(language);
+        ClickCommand(2);
+        Choose(ControlId::kLangCombo, language);
+        Click(ControlId::kCmdLang);
+        for (int column = 0; column < 5; ++column) {
+            wchar_t text[128] = L"";
+            LVCOLUMNW heading{};
+            heading.mask = LVCF_TEXT;
+            heading.pszText = text;
+            heading.cchTextMax = 128;
+            ASSERT_TRUE(::SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&heading)));
+            const int needed = static_cast<int>(::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+            EXPECT_GE(ColumnWidth(column), needed + 12) << column;
+        }
+    }
+}
+
 TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
 {
     // The root, the value's name and the kind as the set designs them; the key and the
