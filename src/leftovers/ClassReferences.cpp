@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <span>
 
 namespace zarnex {
 
@@ -26,6 +27,8 @@ enum class IdAt {
     KeyName,          // the key's own name
     ValueName,        // the name of each value of the key
     ValueData,        // the data of the value `value` ("*" every value)
+    RecordOf,         // the data of the value `value`, in a key that describes that one handler
+    ProgIdKeyName,    // the key's own name is a ProgID (unless the key holds the value `value`)
 };
 
 // A place where Windows reads a class id and loads that class. `path`: the components
@@ -39,7 +42,7 @@ struct ClassReference {
     std::string_view why;
 };
 
-constexpr std::array<ClassReference, 28> kClassReferences = {{
+constexpr std::array<ClassReference, 32> kClassReferences = {{
     // The shell's handlers of a file type, a kind of file, folders, drives, the desktop.
     {Base::Classes, "**\\shellex\\ContextMenuHandlers\\*", IdAt::DefaultOrKeyName, "", "context menu handler"},
     {Base::Classes, "**\\shellex\\DragDropHandlers\\*", IdAt::DefaultOrKeyName, "", "drag-and-drop handler"},
@@ -52,6 +55,9 @@ constexpr std::array<ClassReference, 28> kClassReferences = {{
     // Preview, thumbnail, info tip, property store and the other handlers by interface.
     {Base::Classes, "**\\shellex\\{*", IdAt::DefaultValue, "", "handler by interface id"},
     {Base::Classes, "PROTOCOLS\\Handler\\*", IdAt::ValueData, "CLSID", "pluggable protocol handler"},
+    // Windows Search: a file type's persistent handler, and the filter that handler loads.
+    {Base::Classes, "**\\PersistentHandler", IdAt::DefaultValue, "", "persistent handler"},
+    {Base::Classes, "**\\PersistentAddinsRegistered\\*", IdAt::DefaultValue, "", "search filter"},
     {Base::Classes, "PROTOCOLS\\Filter\\*", IdAt::ValueData, "CLSID", "pluggable protocol filter"},
     // The shell's lists and namespaces.
     {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved", IdAt::ValueName, "",
@@ -81,6 +87,11 @@ constexpr std::array<ClassReference, 28> kClassReferences = {{
      "credential provider"},
     {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Authentication\\Credential Provider Filters\\*",
      IdAt::KeyName, "", "credential provider filter"},
+    // AutoPlay's handlers of media and devices: the key describes the one handler.
+    {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoplayHandlers\\Handlers\\*", IdAt::RecordOf,
+     "CLSID", "AutoPlay handler"},
+    // Office's COM add-ins, by ProgID; one named by its manifest is no COM class.
+    {Base::Software, "Microsoft\\Office\\*\\Addins\\*", IdAt::ProgIdKeyName, "Manifest", "Office add-in"},
     // Internet Explorer's toolbars, buttons and bars.
     {Base::Software, "Microsoft\\Internet Explorer\\Toolbar", IdAt::ValueName, "", "toolbar band"},
     {Base::Software, "Microsoft\\Internet Explorer\\Extensions\\*", IdAt::ValueData, "ClsidExtension",
@@ -90,12 +101,13 @@ constexpr std::array<ClassReference, 28> kClassReferences = {{
 
 // The names of the keys at which a place ends, or the key above: a key whose last two
 // names are none of these is none of the places, which is most keys.
-constexpr std::array<std::string_view, 23> kPlaceNames = {
+constexpr std::array<std::string_view, 27> kPlaceNames = {
     "shellex", "ContextMenuHandlers", "DragDropHandlers", "CopyHookHandlers", "PropertySheetHandlers",
     "ColumnHandlers", "Handler", "Filter", "Approved", "ShellExecuteHooks", "SharedTaskScheduler",
     "Browser Helper Objects", "NameSpace", "HideDesktopIcons", "ShellIconOverlayIdentifiers", "PreviewHandlers",
     "PropertyHandlers", "ShellServiceObjectDelayLoad", "Credential Providers", "Credential Provider Filters",
-    "Toolbar", "Extensions", "Explorer Bars"};
+    "Toolbar", "Extensions", "Explorer Bars", "PersistentHandler", "PersistentAddinsRegistered", "Handlers",
+    "Addins"};
 
 bool PartMatches(std::string_view want, std::string_view have)
 {
@@ -189,6 +201,30 @@ bool KeyExists(HKEY root, const std::string& path)
     return static_cast<bool>(OpenKey(root, path, KEY_QUERY_VALUE));
 }
 
+// The keys below `key` that `parts` name, "*" standing for every sub key there is.
+void AddPlaces(HKEY root, const char* rootName, const std::string& key, std::span<const std::string_view> parts,
+               std::vector<Place>& places)
+{
+    if (parts.empty()) {
+        places.push_back(Place{rootName, key});
+        return;
+    }
+    if (parts.front() != "*") {
+        AddPlaces(root, rootName, key + "\\" + std::string(parts.front()), parts.subspan(1), places);
+        return;
+    }
+    const UniqueHKey opened = OpenKey(root, key, KEY_READ);
+    std::vector<wchar_t> name(256);
+    for (DWORD index = 0; opened; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (::RegEnumKeyExW(opened.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        AddPlaces(root, rootName, key + "\\" + Narrow(std::wstring_view(name.data(), length)), parts.subspan(1),
+                  places);
+    }
+}
+
 // The places below the Software keys, read where they are: some lie in trees the scan
 // never walks (the shell's own lists), and there are few of them.
 std::vector<Place> SoftwarePlaces()
@@ -205,29 +241,12 @@ std::vector<Place> SoftwarePlaces()
     };
     std::vector<Place> places;
     for (const Software& software : kSoftware)
-        for (const ClassReference& place : kClassReferences) {
-            if (place.base != Base::Software)
-                continue;
-            const std::string_view path = place.path;
-            const size_t star = path.find('*');
-            if (star == std::string_view::npos) {
-                places.push_back(Place{software.rootName, software.below + std::string(path)});
-                continue;
+        for (const ClassReference& place : kClassReferences)
+            if (place.base == Base::Software) {
+                const std::string below(software.below);
+                AddPlaces(software.root, software.rootName, below.substr(0, below.size() - 1), Components(place.path),
+                          places);
             }
-            if (star != path.size() - 1 || path[star - 1] != '\\')
-                continue;
-            // Every sub key of the place's parent.
-            const std::string parent = software.below + std::string(path.substr(0, star - 1));
-            const UniqueHKey key = OpenKey(software.root, parent, KEY_READ);
-            std::vector<wchar_t> name(256);
-            for (DWORD index = 0; key; ++index) {
-                DWORD length = static_cast<DWORD>(name.size());
-                if (::RegEnumKeyExW(key.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
-                    ERROR_SUCCESS)
-                    break;
-                places.push_back(Place{software.rootName, parent + "\\" + Narrow(std::wstring_view(name.data(), length))});
-            }
-        }
     return places;
 }
 
@@ -290,6 +309,18 @@ std::vector<Registration> RegistrationsIn(const Place& key)
             if (const std::string valueName = Narrow(value.Name); IsClassId(valueName))
                 found.push_back(Registration{key, false, valueName, TextOf(value), valueName});
         break;
+    case IdAt::RecordOf: {
+        // Every value describes the handler: the key goes whole with its class.
+        const StoredValue* holder = ValueOf(*tree, place->value);
+        if (holder != nullptr && IsString(*holder) && tree->SubKeys.empty())
+            if (const std::string id(Trimmed(TextOf(*holder))); IsClassId(id))
+                found.push_back(Registration{key, true, {}, {}, id});
+        break;
+    }
+    case IdAt::ProgIdKeyName:
+        if (ValueOf(*tree, place->value) == nullptr && tree->SubKeys.empty() && !name.empty())
+            found.push_back(Registration{key, true, {}, {}, name});
+        break;
     case IdAt::ValueData:
         for (const StoredValue& value : tree->Values) {
             if (!IsString(value) || (place->value != "*" && !EqualIgnoringAsciiCase(Narrow(value.Name), place->value)))
@@ -319,6 +350,21 @@ bool IsClassRegistered(const std::string& id, const std::set<std::string>& going
         {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "Software\\Classes\\"},
         {HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "Software\\Classes\\"},
     };
+    if (!IsClassId(id)) {
+        // A ProgID: registered in the classes of the machine or the user (a key that is not
+        // going), and its class, when it names one, registered too.
+        for (const Classes& classes : kClasses) {
+            const std::string path = classes.below + id;
+            const UniqueHKey key = OpenKey(classes.root, path, KEY_READ);
+            if (!key || goingKeys.count(KeyName(classes.rootName, path)))
+                continue;
+            const std::optional<EntrySnapshot> clsid = Read(Place{classes.rootName, path + "\\CLSID"});
+            const std::optional<std::string> named = clsid ? DefaultText(*clsid) : std::nullopt;
+            if (!named || !IsClassId(*named) || IsClassRegistered(*named, goingKeys))
+                return true;
+        }
+        return false;
+    }
     for (const std::string& at : {"CLSID\\" + id, "Wow6432Node\\CLSID\\" + id, "PackagedCom\\ClassIndex\\" + id,
                                   "AppID\\" + id}) {
         bool seen = false;

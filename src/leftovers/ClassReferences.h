@@ -21,7 +21,7 @@ struct Registration {
     bool wholeKey = true;
     std::string valueName; // the value, when not the whole key
     std::string valueText; // and its data, as the scan reads it
-    std::string id;        // the class it names, "{...}"
+    std::string id;        // the class it names, "{...}", or a ProgID ("Vendor.AddIn")
 };
 
 // True when the key root\keyPath may be, or hold, a registration (a place of the table).
@@ -34,7 +34,8 @@ struct Registration {
 
 // Whether Windows can still find the class: registered under CLSID in either view or in
 // the user's classes, in packaged COM's class index, or as an AppID, in a key that is not
-// among `goingKeys` ("root\path" in lower case).
+// among `goingKeys` ("root\path" in lower case). A ProgID is found when its key is in the
+// machine's or the user's classes and the class it names, if any, is found.
 [[nodiscard]] bool IsClassRegistered(const std::string& id, const std::set<std::string>& goingKeys);
 
 // The rows of the registrations among `places` whose class goes with `rows` (their key

@@ -123,6 +123,35 @@ TEST_F(ClassReferencesTest, ARegistrationGoesWithItsClassAndStaysWhileAnythingSe
         {"protocol handler",
          [](const std::string& id, const std::string& tag) { Set(kClasses + std::string("PROTOCOLS\\Handler\\") + tag, "CLSID", id); },
          [](const std::string&, const std::string& tag) { return kClasses + std::string("PROTOCOLS\\Handler\\") + tag + "|N/A"; }},
+        {"persistent handler of a file type",
+         [](const std::string& id, const std::string& tag) { Set(kClasses + std::string(".") + tag + "\\PersistentHandler", "", id); },
+         [](const std::string&, const std::string& tag) { return kClasses + std::string(".") + tag + "\\PersistentHandler|N/A"; }},
+        {"search filter of a persistent handler",
+         [](const std::string& id, const std::string& tag) {
+             Set(kClasses + std::string("CLSID\\{5E2B1C7A-0000-4F0B-8C1E-0000000000") + tag.substr(2, 2) +
+                     "}\\PersistentAddinsRegistered\\{89BCB740-6119-101A-BCB7-00DD010655AF}",
+                 "", id);
+         },
+         [](const std::string&, const std::string& tag) {
+             return kClasses + std::string("CLSID\\{5E2B1C7A-0000-4F0B-8C1E-0000000000") + tag.substr(2, 2) +
+                    "}\\PersistentAddinsRegistered\\{89BCB740-6119-101A-BCB7-00DD010655AF}|N/A";
+         }},
+        {"AutoPlay handler",
+         [](const std::string& id, const std::string& tag) {
+             const std::string key = kCurrentVersion + std::string("Explorer\\AutoplayHandlers\\Handlers\\") + tag;
+             Set(key, "Action", "Play");
+             Set(key, "CLSID", id);
+             Set(key, "Provider", "Vendor");
+         },
+         [](const std::string&, const std::string& tag) { return kCurrentVersion + std::string("Explorer\\AutoplayHandlers\\Handlers\\") + tag + "|N/A"; }},
+        {"Office add-in by its ProgID",
+         [](const std::string& id, const std::string& tag) {
+             RegistrySandbox::SetString(HKEY_CURRENT_USER, kClasses + std::string("Vendor.") + tag + "\\CLSID", "", id);
+             const std::string key = "Software\\Microsoft\\Office\\Excel\\Addins\\Vendor." + tag;
+             Set(key, "FriendlyName", "Vendor add-in");
+             RegistrySandbox::SetDword(HKEY_LOCAL_MACHINE, key, "LoadBehavior", 3);
+         },
+         [](const std::string&, const std::string& tag) { return "Software\\Microsoft\\Office\\Excel\\Addins\\Vendor." + tag + "|N/A"; }},
     };
     const std::vector<std::pair<Class, bool>> states = {
         {Class::Going, true},    {Class::Nowhere, true},   {Class::Working, false},
