@@ -16,6 +16,7 @@ enum class Takes {
     Library,         // "library,Entry arguments": the library, or a file after the entry point
     CommandLine,     // the rest after one of `switches` is a command line of its own
     StartedProgram,  // start: a quoted title, switches (/d takes a folder), then the program
+    ShellScript,     // PowerShell: the file after -File, or the script a command string runs first
 };
 
 struct HostProgram {
@@ -37,8 +38,8 @@ constexpr std::array<HostProgram, 19> kHostPrograms = {{
     {"wscript", Takes::FirstPlain, "/", true, "System32"},
     {"cscript", Takes::FirstPlain, "/", true, "System32"},
     {"mshta", Takes::FirstPlain, "/-", true, "System32"},
-    {"powershell", Takes::AfterSwitch, "-file -f /file", true, "System32\\WindowsPowerShell\\v1.0"},
-    {"pwsh", Takes::AfterSwitch, "-file -f /file", true, ""},
+    {"powershell", Takes::ShellScript, "-file -f /file", true, "System32\\WindowsPowerShell\\v1.0"},
+    {"pwsh", Takes::ShellScript, "-file -f /file", true, ""},
     {"hh", Takes::FirstPlain, "-", true, ""},
     {"winhlp32", Takes::FirstPlain, "-/", true, ""},
     {"mmc", Takes::FirstPlain, "/-", true, "System32"},
@@ -72,6 +73,35 @@ const HostProgram* FindHost(std::string_view host) noexcept
         if (EqualIgnoringAsciiCase(name, known.name))
             return &known;
     return nullptr;
+}
+
+// PowerShell's switches that take the argument after them (a policy, a style, a folder).
+constexpr std::string_view kShellSwitchesWithValue =
+    "-executionpolicy -ep -ex -windowstyle -w -version -v -psconsolefile -inputformat -if -outputformat -of "
+    "-configurationname -workingdirectory -wd -settingsfile";
+constexpr std::string_view kShellCommandSwitches = "-command -c /command";
+
+// The script a PowerShell command string runs first: "& 'C:\App\run.ps1' -x",
+// ". \"C:\App\run.ps1\"" or "C:\App\run.ps1"; nothing when it starts with anything else.
+std::string_view ScriptOfCommand(std::string_view command) noexcept
+{
+    command = Trimmed(command);
+    if (command.size() >= 2 && command.front() == '"' && command.back() == '"' &&
+        std::count(command.begin(), command.end(), '"') == 2)
+        command = Trimmed(command.substr(1, command.size() - 2));
+    if (!command.empty() && (command.front() == '&' || command.front() == '.'))
+        command = Trimmed(command.substr(1));
+    std::string_view script;
+    if (!command.empty() && (command.front() == '\'' || command.front() == '"')) {
+        const size_t close = command.find(command.front(), 1);
+        if (close == std::string_view::npos)
+            return {};
+        script = command.substr(1, close - 1);
+    } else {
+        script = command.substr(0, std::min(command.find_first_of(" \t;"), command.size()));
+    }
+    const bool ps1 = script.size() > 4 && EqualIgnoringAsciiCase(script.substr(script.size() - 4), ".ps1");
+    return ps1 && IsDrivePath(script) ? script : std::string_view();
 }
 
 // The rest of the text from *at on, blanks before it skipped.
@@ -130,6 +160,28 @@ std::optional<HostedFile> ReadHostedFile(std::string_view commandLine)
                 hosted.File = NextArgument(commandLine, &at);
                 break;
             }
+        break;
+    case Takes::ShellScript:
+        for (size_t before = at;; before = at) {
+            const std::string_view argument = NextArgument(commandLine, &at);
+            if (argument.empty())
+                break;
+            if (SwitchNamed(argument, program->switches)) {
+                hosted.File = NextArgument(commandLine, &at);
+                break;
+            }
+            if (SwitchNamed(argument, kShellSwitchesWithValue)) {
+                static_cast<void>(NextArgument(commandLine, &at));
+                continue;
+            }
+            // A command string, after -Command or standing first without a switch (an
+            // encoded command is read no further).
+            const bool command = SwitchNamed(argument, kShellCommandSwitches);
+            if (command || (argument.front() != '-' && argument.front() != '/')) {
+                hosted.File = ScriptOfCommand(Rest(commandLine, command ? at : before));
+                break;
+            }
+        }
         break;
     case Takes::CommandLine:
         for (std::string_view argument = NextArgument(commandLine, &at); !argument.empty();

@@ -61,7 +61,8 @@ std::optional<std::string> UsualPathSpelling(std::string_view text)
     const std::string_view lead = text.substr(0, start);
     std::string_view rest = text.substr(start);
     // Most texts are spelt the usual way already: nothing is copied for them.
-    const bool other = StartsWithNoCase(rest, "file:///") || rest.substr(0, 4) == "\\\\?\\" ||
+    const bool other = StartsWithNoCase(rest, "file:///") || StartsWithNoCase(rest, "res://") ||
+                       rest.substr(0, 4) == "\\\\?\\" ||
                        rest.substr(0, 4) == "\\??\\" || (IsDriveStart(rest) && rest[2] == '/') ||
                        NamesSysnative(rest);
     if (!other)
@@ -71,6 +72,18 @@ std::optional<std::string> UsualPathSpelling(std::string_view text)
     bool changed = false;
     if (StartsWithNoCase(rest, "file:///") && IsDriveStart(rest.substr(8))) {
         spelt = Unescaped(rest.substr(8));
+        changed = true;
+    } else if (StartsWithNoCase(rest, "res://") && IsDriveStart(rest.substr(6))) {
+        // A resource in a program or library: "res://C:\App\app.dll/page.htm" names the
+        // library, which ends at the first slash after a name with a dot.
+        spelt = Unescaped(rest.substr(6));
+        for (size_t slash = spelt.find('/', 3); slash != std::string::npos; slash = spelt.find('/', slash + 1)) {
+            const size_t nameStart = spelt.find_last_of("\\/", slash - 1) + 1;
+            if (spelt.find('.', nameStart) < slash) {
+                spelt.resize(slash);
+                break;
+            }
+        }
         changed = true;
     } else if ((rest.substr(0, 4) == "\\\\?\\" || rest.substr(0, 4) == "\\??\\") && IsDriveStart(rest.substr(4))) {
         spelt = rest.substr(4);

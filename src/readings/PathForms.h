@@ -2,6 +2,7 @@
 // The other ways a text spells a drive path, written the usual way before it is read:
 //   C:/App/app.exe              forward slashes
 //   file:///C:/App/app.html     a file address (%20 for a space)
+//   res://C:\App\app.dll/x.htm  a resource in a program or library: the library
 //   \\?\C:\App\app.exe          the long-path and the native prefixes
 //   \??\C:\App\app.sys
 //   C:\Windows\Sysnative\x.dll  System32 as a 32-bit program reaches it

@@ -203,6 +203,8 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
         {"existing with forward slashes", slashed + "/program.exe", false},
         {"file address", "file:///" + goneSlashed + "/page%20one.html", true},
         {"existing file address", "file:///" + slashed + "/existing.txt", false},
+        {"resource address", "res://" + dir + "\\missing.dll/dialog.htm", true},
+        {"existing resource address", "res://" + dir + "\\program.exe/2/page%20one.htm", false},
         {"long-path prefix", "\\\\?\\" + dir + "\\missing.exe", true},
         {"native prefix", "\\??\\" + dir + "\\program.exe", false},
         {"trailing semicolon", dir + "\\program.exe;", false},
@@ -299,6 +301,12 @@ TEST_F(ScanTest, AFileHandedToAHostProgramDecides)
         {"cscript, file there", "cscript " + dir + "\\existing.dll", false},
         {"powershell", "\"" + shell + "\" -NoProfile -File " + dir + "\\missing.ps1", true},
         {"powershell, file there", "\"" + shell + "\" -File " + dir + "\\run.ps1", false},
+        // A script inside a command string: what it runs first.
+        {"powershell command", "\"" + shell + "\" -ExecutionPolicy Bypass -Command \"& '" + dir + "\\gone.ps1' -Tray\"",
+         true},
+        {"powershell command, script there", "\"" + shell + "\" -NoProfile -c \"& '" + dir + "\\run.ps1'\"", false},
+        {"powershell script standing first", "\"" + shell + "\" -WindowStyle Hidden \"" + dir + "\\gone.ps1\"", true},
+        {"powershell command of its own", "\"" + shell + "\" -Command \"Start-Process notepad\"", false},
         {"a host that is not there", dir + "\\gone\\rundll32.exe " + dir + "\\missing.dll,Entry", true},
     });
 }
