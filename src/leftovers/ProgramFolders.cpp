@@ -34,6 +34,9 @@ std::optional<std::string> MissingFolderNamed(const std::string& rootName, const
         return std::nullopt;
     const std::optional<std::string> spelt = UsualPathSpelling(meanings->front());
     std::string_view folder = Trimmed(spelt ? std::string_view(*spelt) : std::string_view(meanings->front()), " \t\"");
+    const std::optional<std::string> longSpelt = LongPathSpelling(folder); // C:\PROGRA~1\Vendor\App
+    if (longSpelt)
+        folder = *longSpelt;
     while (folder.size() > 3 && folder.back() == '\\')
         folder.remove_suffix(1);
     if (folder.size() <= 3 || !IsDrivePath(folder) || folder.find_first_of("*?;,\"<>|") != std::string_view::npos ||

@@ -107,4 +107,30 @@ std::optional<std::string> UsualPathSpelling(std::string_view text)
     return std::string(lead) + spelt;
 }
 
+std::optional<std::string> LongPathSpelling(std::string_view path)
+{
+    if (path.find('~') == std::string_view::npos || !IsDriveStart(path))
+        return std::nullopt;
+    // The deepest folder that is there, written long by the file system; the rest as it is.
+    for (size_t end = path.size(); end > 3; end = path.rfind('\\', end - 1)) {
+        const std::wstring there = Widen(path.substr(0, end));
+        if (::GetFileAttributesW(there.c_str()) == INVALID_FILE_ATTRIBUTES)
+            continue;
+        std::wstring longName(MAX_PATH, L'\0');
+        DWORD length = ::GetLongPathNameW(there.c_str(), longName.data(), static_cast<DWORD>(longName.size()));
+        if (length >= longName.size()) {
+            longName.resize(length);
+            length = ::GetLongPathNameW(there.c_str(), longName.data(), static_cast<DWORD>(longName.size()));
+        }
+        if (length == 0 || length >= longName.size())
+            return std::nullopt;
+        longName.resize(length);
+        const std::string rest(path.substr(end));
+        if (rest.find('~') != std::string::npos)
+            return std::nullopt; // a short name below what is there cannot be read
+        return Narrow(longName) + rest;
+    }
+    return std::nullopt;
+}
+
 } // namespace zarnex

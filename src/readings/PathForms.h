@@ -16,4 +16,9 @@ namespace zarnex {
 // The text with its path spelt the usual way; nothing when it needs no change.
 [[nodiscard]] std::optional<std::string> UsualPathSpelling(std::string_view text);
 
+// A drive path with the short names of its folders that are there written long
+// ("C:\PROGRA~1\Vendor\App" is "C:\Program Files\Vendor\App"); nothing when it holds no
+// short name, or none that can be read (a short name of a folder that is gone).
+[[nodiscard]] std::optional<std::string> LongPathSpelling(std::string_view path);
+
 } // namespace zarnex

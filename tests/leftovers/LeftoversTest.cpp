@@ -269,6 +269,16 @@ TEST_F(LeftoversTest, ValuesNamingAGoneProgramsFolderGoWithIt)
     Set("Software\\Vendor\\Mixed", "Version", "1.0");
     Set("Software\\Vendor\\Other", "", files.Path() + "\\gone\\Other"); // no evidence it held a program
     Set("Software\\Vendor\\There", "", files.MakeFolder("There"));
+    // The same folder in other spellings: forward slashes, and a short name.
+    std::string slashed = app + "/";
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    Set("Software\\Vendor\\Slashed", "Path", slashed);
+    const std::string longFolder = files.MakeFolder("Vendor Program Files");
+    Set(run, "Second", "\"" + longFolder + "\\Second App\\second.exe\"");
+    char shortFolder[MAX_PATH] = "";
+    ASSERT_GT(::GetShortPathNameA(longFolder.c_str(), shortFolder, MAX_PATH), 0u);
+    ASSERT_NE(std::string(shortFolder).find('~'), std::string::npos) << shortFolder;
+    Set("Software\\Vendor\\Short", "Path", std::string(shortFolder) + "\\Second App");
 
     const std::vector<std::string> rows = Scanned();
     const auto listed = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
@@ -278,6 +288,8 @@ TEST_F(LeftoversTest, ValuesNamingAGoneProgramsFolderGoWithIt)
     EXPECT_FALSE(listed("Software\\Vendor\\Mixed|N/A"));
     EXPECT_FALSE(listed("Software\\Vendor\\Other|"));
     EXPECT_FALSE(listed("Software\\Vendor\\There|"));
+    EXPECT_TRUE(listed("Software\\Vendor\\Slashed|N/A"));
+    EXPECT_TRUE(listed("Software\\Vendor\\Short|N/A"));
 
     ClickCommand(4);
     ClickCommand(5);
