@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ProgramInfo.h"
+#include "app/RestoreCommand.h"
 #include "app/Settings.h"
 #include "registry/cRegSearch.h"
 #include "removal/EntryRemoval.h"
@@ -12,6 +13,8 @@
 #include "win/Text.h"
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <vector>
 
@@ -70,6 +73,22 @@ bool Is(std::wstring_view argument, std::wstring_view option)
                             option.data(), static_cast<int>(option.size())) == CSTR_EQUAL;
 }
 
+// The arguments split as the platform splits a command line: quotes hold blanks, and
+// "" is an empty argument.
+std::vector<std::wstring> SplitArguments(std::wstring_view arguments)
+{
+    // The first word of a command line is read by other rules: a program's name stands first.
+    const std::wstring line = L"zarnex " + std::wstring(arguments);
+    int count = 0;
+    LPWSTR* words = ::CommandLineToArgvW(line.c_str(), &count);
+    std::vector<std::wstring> split;
+    for (int i = 1; words != nullptr && i < count; ++i)
+        split.emplace_back(words[i]);
+    if (words != nullptr)
+        ::LocalFree(words);
+    return split;
+}
+
 } // namespace
 
 CommandLineAction ParseCommandLine(std::wstring_view arguments)
@@ -79,6 +98,9 @@ CommandLineAction ParseCommandLine(std::wstring_view arguments)
         return CommandLineAction::Window;
     const size_t last = arguments.find_last_not_of(L" \t");
     const std::wstring_view argument = arguments.substr(first, last - first + 1);
+    const std::vector<std::wstring> words = SplitArguments(argument);
+    if (!words.empty() && (Is(words.front(), L"/restore") || Is(words.front(), L"-restore")))
+        return CommandLineAction::Restore;
     if (Is(argument, L"/scan") || Is(argument, L"-scan"))
         return CommandLineAction::Scan;
     if (Is(argument, L"/clean") || Is(argument, L"-clean"))
@@ -90,15 +112,21 @@ CommandLineAction ParseCommandLine(std::wstring_view arguments)
 
 std::string UsageText()
 {
-    return "Usage: zarnex [/scan | /clean | /?]\n"
+    return "Usage: zarnex [/scan | /clean | /restore FILE ... | /?]\n"
            "  (no argument)  open the Zarnex window\n"
            "  /scan          list the invalid registry entries, one a line, tab-separated:\n"
            "                 root, key, value name, data, kind of entry; changes nothing\n"
            "  /clean         the same scan, then remove what it lists, each entry saved\n"
            "                 first to an undo file in the Backups folder\n"
+           "  /restore FILE  write back the entries of an undo file (a path, or a name in the\n"
+           "                 Backups folder); with /value \"ROOT\\KEY\" \"NAME\" (\"\" for the\n"
+           "                 default value) or /key \"ROOT\\KEY\", repeated, only those. An entry\n"
+           "                 that is there again is kept unless /overwrite is given; what is\n"
+           "                 overwritten is saved first to an undo file\n"
            "  /?             this text\n"
-           "Exit codes: 0 nothing found (/scan) or all removed (/clean); 1 entries listed;\n"
-           "2 an error (nothing was removed without an undo file); 3 some entries stayed.";
+           "Exit codes: 0 nothing found (/scan), all removed (/clean) or all restored\n"
+           "(/restore); 1 entries listed; 2 an error (nothing was removed without an undo\n"
+           "file, nothing was restored); 3 some entries stayed or were not restored.";
 }
 
 int RunCommandLine(CommandLineAction action, const std::string& programFolder,
@@ -115,6 +143,12 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         return kFailed;
     case CommandLineAction::Window:
         return kFailed;
+    case CommandLineAction::Restore: {
+        std::vector<std::wstring> words = SplitArguments(Widen(arguments));
+        if (!words.empty())
+            words.erase(words.begin()); // "/restore"
+        return RunRestoreCommand(words, programFolder, out, err);
+    }
     case CommandLineAction::Scan:
     case CommandLineAction::Clean:
         break;

@@ -2,6 +2,8 @@
 // The scan without a window, for scripts and machines with no display:
 //   zarnex /scan    lists what a scan would list, changes nothing
 //   zarnex /clean   the same scan, then removes the entries, with an undo file
+//   zarnex /restore FILE [/value "ROOT\KEY" "NAME"] [/key "ROOT\KEY"] [/overwrite]
+//                   writes back an undo file's entries, all or those named
 //   zarnex /?       the usage
 // zarnex.exe runs them, and so does zarnex.com, its console companion: a console
 // waits for it and keeps its exit code.
@@ -14,7 +16,7 @@
 
 namespace zarnex {
 
-enum class CommandLineAction { Window, Scan, Clean, Usage, Unknown };
+enum class CommandLineAction { Window, Scan, Clean, Restore, Usage, Unknown };
 
 // The action the arguments (without the program's name) ask for.
 [[nodiscard]] CommandLineAction ParseCommandLine(std::wstring_view arguments);
@@ -23,7 +25,7 @@ enum class CommandLineAction { Window, Scan, Clean, Usage, Unknown };
 inline constexpr int kNothingFound = 0;
 inline constexpr int kEntriesListed = 1; // /scan only
 inline constexpr int kFailed = 2;
-inline constexpr int kNotAllRemoved = 3; // /clean: some listed entries are still there
+inline constexpr int kNotAllRemoved = 3; // /clean: some listed entries are still there; /restore: some not restored
 
 // Runs an action other than Window. out and err receive UTF-8 lines; arguments are
 // the command line's, named when they are not understood.

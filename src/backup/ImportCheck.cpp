@@ -1,5 +1,7 @@
 #include "backup/ImportCheck.h"
 
+#include "backup/UndoEntries.h"
+
 #include "registry/NativeKey.h"
 #include "registry/RootKeys.h"
 #include "win/Text.h"
@@ -40,22 +42,7 @@ std::vector<std::string> NotAsTheFileHolds(const std::vector<RegFileSection>& se
 
 size_t EntriesOfUndoFile(const std::vector<RegFileSection>& sections)
 {
-    // A removal writes each entry under its own header, a key that went whole with its
-    // sub keys' sections right after it: a section below the one that began the entry
-    // is part of it.
-    size_t entries = 0;
-    std::wstring_view began;
-    for (const RegFileSection& section : sections) {
-        const std::wstring_view key(section.Key);
-        const bool below = !began.empty() && key.size() > began.size() && key[began.size()] == L'\\' &&
-                           ::CompareStringOrdinal(key.data(), static_cast<int>(began.size()), began.data(),
-                                                  static_cast<int>(began.size()), TRUE) == CSTR_EQUAL;
-        if (below)
-            continue;
-        ++entries;
-        began = key;
-    }
-    return entries;
+    return UndoEntriesOf(sections).size();
 }
 
 } // namespace zarnex

@@ -1,0 +1,69 @@
+#include "backup/UndoEntries.h"
+
+#include "registry/NativeKey.h"
+#include "registry/RootKeys.h"
+#include "win/Text.h"
+
+#include <windows.h>
+
+namespace zarnex {
+
+namespace {
+
+// True when `key` lies below `above` (letter case ignored, as the registry does).
+bool IsBelow(std::wstring_view key, std::wstring_view above) noexcept
+{
+    return !above.empty() && key.size() > above.size() && key[above.size()] == L'\\' &&
+           ::CompareStringOrdinal(key.data(), static_cast<int>(above.size()), above.data(),
+                                  static_cast<int>(above.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The open key a file's "ROOT\path" names; nothing when it is not there.
+UniqueHKey OpenNamed(std::wstring_view key)
+{
+    const size_t slash = key.find(L'\\');
+    const std::optional<HKEY> root = RootKeyFromName(Narrow(key.substr(0, slash)));
+    if (!root || slash == std::wstring_view::npos)
+        return UniqueHKey();
+    return OpenKeyPath(*root, key.substr(slash + 1), KEY_QUERY_VALUE);
+}
+
+} // namespace
+
+std::vector<UndoEntry> UndoEntriesOf(std::vector<RegFileSection> sections)
+{
+    std::vector<UndoEntry> entries;
+    for (RegFileSection& section : sections) {
+        if (!entries.empty() && IsBelow(section.Key, entries.back().Key)) {
+            entries.back().WholeKey = true;
+            entries.back().Sections.push_back(std::move(section));
+            continue;
+        }
+        UndoEntry entry;
+        entry.WholeKey = section.Values.size() != 1;
+        entry.Key = section.Key;
+        entry.Sections.push_back(std::move(section));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::string UndoEntryName(const UndoEntry& entry)
+{
+    const StoredValue* value = entry.Value();
+    return value == nullptr ? Narrow(entry.Key) : Narrow(entry.Key) + " \"" + Narrow(value->Name) + "\"";
+}
+
+bool ExistsNow(const UndoEntry& entry)
+{
+    const UniqueHKey key = OpenNamed(entry.Key);
+    if (!key)
+        return false;
+    const StoredValue* value = entry.Value();
+    if (value == nullptr)
+        return true;
+    StoredValue there;
+    return ReadStoredValue(key.get(), value->Name, there) == ERROR_SUCCESS;
+}
+
+} // namespace zarnex
