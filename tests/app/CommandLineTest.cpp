@@ -24,6 +24,8 @@ TEST(CommandLineTest, ParsesTheActions)
         {L"-scan", CommandLineAction::Scan},      {L"/clean", CommandLineAction::Clean},
         {L"/?", CommandLineAction::Usage},        {L"--help", CommandLineAction::Usage},
         {L"/scan /clean", CommandLineAction::Unknown}, {L"scan", CommandLineAction::Unknown},
+        {L"/restore \"C:\\a b.reg\" /key \"HKEY_CURRENT_USER\\Software\\App\"", CommandLineAction::Restore},
+        {L"/RESTORE", CommandLineAction::Restore}, {L"/restored", CommandLineAction::Unknown},
     };
     for (const auto& [arguments, action] : cases)
         EXPECT_EQ(ParseCommandLine(arguments), action) << static_cast<const void*>(arguments);
