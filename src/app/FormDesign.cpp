@@ -63,6 +63,8 @@ constexpr std::array kDesign = std::to_array<ControlDesign>({
     {Id::kCmdBackup + 0, K::Button, Id::kXpf + 7, 3840, 360, 1575, 255, "R&estore", F::MsSansSerif, true},
     {Id::kImage1 + 8, K::Picture, Id::kXpf + 7, 3480, 720, 240, 240, "", F::MsSansSerif, true, IDB_DELETE},
     {Id::kCmdBackup + 2, K::Button, Id::kXpf + 7, 3840, 720, 1575, 255, "&Delete", F::MsSansSerif, true},
+    {Id::kUndoList, K::ListView, Id::kXpf + 1, 240, 4080, 5520, 1575, "", F::MsSansSerif, true},
+    {Id::kCmdBackup + 3, K::Button, Id::kXpf + 1, 240, 5760, 2295, 255, "Restore se&lected", F::MsSansSerif, true},
 
     // Options panel.
     {Id::kChAutoClean, K::CheckBox, Id::kXpf + 2, 240, 480, 3495, 255, "&Automatic cleanup", F::MsSansSerif, true},

@@ -34,7 +34,7 @@ enum class FontDesign {
 namespace ControlId {
 inline constexpr int kWindow = 0;
 inline constexpr int kCmdClean = 1000;  // + 0..7
-inline constexpr int kCmdBackup = 1020; // + 0..2
+inline constexpr int kCmdBackup = 1020; // + 0..3 (3: Restore selected)
 inline constexpr int kXpf = 1040;       // + 0..10
 inline constexpr int kImage1 = 1060;    // + 0..8
 inline constexpr int kPicture2 = 1080;  // + 0..1
@@ -70,6 +70,7 @@ inline constexpr int kStatusBar = 1125;
 inline constexpr int kIgnoredList = 1126;
 inline constexpr int kCmdUnignore = 1127;
 inline constexpr int kBackupBusy = 1128; // the Backup panel's busy animation, beside Create
+inline constexpr int kUndoList = 1129;   // the chosen undo file's entries
 } // namespace ControlId
 
 struct ControlDesign {

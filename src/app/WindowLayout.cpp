@@ -41,6 +41,11 @@ constexpr auto kRules = std::to_array<LayoutRule>({
     {Id::kImage2, Edge::Left, Base::W, -3500},          // 27
     {Id::kImage2, Edge::Top, Base::L, -110},            // 28
     {Id::kXpf + 9, Edge::Top, Base::L, 600},            // 29
+    // The chosen undo file's entries: as wide as the shield beside them leaves, as
+    // tall as the panel leaves above Restore selected.
+    {Id::kUndoList, Edge::Width, Base::W, -3860},       // 30
+    {Id::kUndoList, Edge::Height, Base::H, -5540},      // 31
+    {Id::kCmdBackup + 3, Edge::Top, Base::H, -1220},    // 32
 });
 
 // The control's rectangle in its container's client coordinates, in pixels.

@@ -68,6 +68,8 @@ void frmMain::OpenTip(bool atRow)
 
 bool frmMain::OnListNotify(const NMHDR& header, LRESULT* result)
 {
+    if (header.hwndFrom == undoList_.Handle())
+        return undoList_.OnNotify(header, result);
     // A mouse button released over a list with entries closes the popup; the right
     // button opens a new one for the selected entry.
     if (header.hwndFrom == cList_.Handle() && (header.code == NM_CLICK || header.code == NM_RCLICK) &&

@@ -6,6 +6,7 @@
 #include "backup/ImportCheck.h"
 #include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
+#include "backup/UndoEntries.h"
 #include "results/mAVI.h"
 #include "win/MessagePump.h"
 #include "win/ScopedFlag.h"
@@ -18,12 +19,6 @@ namespace {
 bool FileExists(const std::string& path)
 {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Undo files are named for what they hold: "Removed(12-31-2026)'9-5-7.reg".
-bool IsUndoFileName(const std::string& name)
-{
-    return name.rfind("Removed(", 0) == 0;
 }
 
 // The sections of a whole .reg file; nothing when it cannot be read or parsed.
@@ -45,6 +40,9 @@ void frmMain::cmdBackup_Click(int index)
     switch (index) {
     case 0:
         RestoreBackup();
+        break;
+    case 3:
+        RestoreChosenEntries();
         break;
     case 1:
         CreateBackup();

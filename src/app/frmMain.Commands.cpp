@@ -159,17 +159,21 @@ void frmMain::RefillBackupList()
     }
     std::stable_sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) { return a.written > b.written; });
     ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    for (const Listed& file : files)
+    backupTexts_.clear();
+    for (const Listed& file : files) {
         ::SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(file.name.c_str()));
+        const FILETIME written{static_cast<DWORD>(file.written), static_cast<DWORD>(file.written >> 32)};
+        backupTexts_.push_back(DescribeBackup(Narrow(file.name), written));
+    }
     if (!files.empty())
         ::SendMessageW(list, CB_SETCURSEL, 0, 0);
-    // The list drops as wide as its longest name: no name is cut there.
+    // The list drops as wide as its longest line: no file is cut there.
     const HDC dc = ::GetDC(list);
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0)));
     LONG widest = 0;
-    for (const Listed& file : files) {
+    for (const std::wstring& text : backupTexts_) {
         SIZE size{};
-        ::GetTextExtentPoint32W(dc, file.name.c_str(), static_cast<int>(file.name.size()), &size);
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         widest = std::max(widest, size.cx);
     }
     ::SelectObject(dc, old);
@@ -182,6 +186,7 @@ void frmMain::RefillBackupList()
     for (const int command : {ControlId::kCmdBackup + 0, ControlId::kCmdBackup + 2})
         if (xpcmdbutton* button = Button(command))
             button->Enabled(any);
+    ShowUndoEntries();
 }
 
 void frmMain::ShowOptionsPanel()

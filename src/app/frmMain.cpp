@@ -148,14 +148,25 @@ void frmMain::CreateControls()
         return row.Column(column);
     });
     cList_.WhenUserTicks([this](size_t index) { TickRowsNeededBy(index); });
-    for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
-        std::wstring heading = Widen(kColumnHeadings[static_cast<size_t>(column)]);
-        LVCOLUMNW lvc{};
-        lvc.mask = LVCF_TEXT | LVCF_WIDTH;
-        lvc.pszText = heading.data();
-        lvc.cx = TwipsToPixels(kNormalColumns[static_cast<size_t>(column)]);
-        ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&lvc));
-    }
+
+    // The Backup panel's list of an undo file's entries: shown as the results are, an
+    // entry that is there again said so beside its kind.
+    undoList_.Attach(Control(ControlId::kUndoList));
+    undoList_.ShowCellsWith([this](const ResultRow& row, int column) {
+        std::string text = cList_.CellTextOf(row, column);
+        if (column == 4 && thereAgain_.count(EntryName(row)))
+            text += " (" + LangText("115", "there again") + ")";
+        return text;
+    });
+    for (const HWND each : {list, Control(ControlId::kUndoList)})
+        for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
+            std::wstring heading = Widen(kColumnHeadings[static_cast<size_t>(column)]);
+            LVCOLUMNW lvc{};
+            lvc.mask = LVCF_TEXT | LVCF_WIDTH;
+            lvc.pszText = heading.data();
+            lvc.cx = TwipsToPixels(kNormalColumns[static_cast<size_t>(column)]);
+            ::SendMessageW(each, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&lvc));
+        }
 }
 
 HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
@@ -206,8 +217,12 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
         return create(WS_EX_CLIENTEDGE, WC_LISTVIEWA, WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_OWNERDATA,
                       r.bottom - r.top);
     case ControlKind::DropDownList:
-        // The height given is the closed box's; the list drops below it.
-        return create(0, "COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, TwipsToPixels(3000));
+        // The height given is the closed box's; the list drops below it. The backups'
+        // list draws each file as its kind, date and entries; its items keep their names.
+        return create(0, "COMBOBOX",
+                      WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST |
+                          (design.id == ControlId::kBackUpList ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS : 0),
+                      TwipsToPixels(3000));
     case ControlKind::ListBox:
         return create(WS_EX_CLIENTEDGE, "LISTBOX",
                       WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, r.bottom - r.top);
@@ -251,6 +266,7 @@ void frmMain::Form_Resize()
                 PixelsToTwips(outer.bottom - outer.top));
     // The columns fit the list at its new width.
     SetColumnWidths(Control(ControlId::kCList), WideColumns());
+    SetColumnWidths(Control(ControlId::kUndoList), false);
 }
 
 void frmMain::Form_Load()
@@ -330,12 +346,13 @@ void frmMain::SetColumnHeading(int column, const std::string& text)
     LVCOLUMNW lvc{};
     lvc.mask = LVCF_TEXT;
     lvc.pszText = heading.data();
-    ::SendMessageW(Control(ControlId::kCList), LVM_SETCOLUMNW, static_cast<WPARAM>(column),
-                   reinterpret_cast<LPARAM>(&lvc));
+    for (const int list : {ControlId::kCList, ControlId::kUndoList})
+        ::SendMessageW(Control(list), LVM_SETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&lvc));
     // A heading set anew loses its sort arrow (Wine's list sets the heading's whole format),
     // and may need more room than its column has.
     cList_.ShowSortArrow();
     SetColumnWidths(Control(ControlId::kCList), WideColumns());
+    SetColumnWidths(Control(ControlId::kUndoList), false);
 }
 
 std::string frmMain::LangText(const char* key) const
@@ -389,6 +406,11 @@ void frmMain::OnCommand(int id, int code)
         txtDir_Change();
         return;
     }
+    if (id == ControlId::kBackUpList) {
+        if (code == CBN_SELCHANGE)
+            ShowUndoEntries();
+        return;
+    }
     if (id == ControlId::kIgnoredList) {
         // "Stop ignoring" acts on the entry chosen, so it waits for one.
         if (code == LBN_SELCHANGE)
@@ -417,7 +439,7 @@ void frmMain::OnCommand(int id, int code)
         cmdLang_Click();
     else if (id >= ControlId::kCmdClean && id < ControlId::kCmdClean + 8)
         cmdClean_Click(id - ControlId::kCmdClean);
-    else if (id >= ControlId::kCmdBackup && id < ControlId::kCmdBackup + 3)
+    else if (id >= ControlId::kCmdBackup && id <= ControlId::kCmdBackup + 3)
         cmdBackup_Click(id - ControlId::kCmdBackup);
     else if (id == ControlId::kImage1 + 6)
         OpenBackupFolder();
@@ -456,6 +478,21 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                    ::IsWindowEnabled(lastFocus_) && HIWORD(wParam) == 0) {
             ::SetFocus(lastFocus_);
             return 0;
+        }
+        return DefaultProc(message, wParam, lParam);
+    case WM_MEASUREITEM:
+        // The backups' list: a line of the design's font.
+        if (auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam); item->CtlID == ControlId::kBackUpList) {
+            LOGFONTW font{};
+            ::GetObjectW(FontFor(FontDesign::MsSansSerif), sizeof font, &font);
+            item->itemHeight = static_cast<UINT>(std::abs(font.lfHeight) + 6);
+            return TRUE;
+        }
+        return DefaultProc(message, wParam, lParam);
+    case WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam); item->CtlID == ControlId::kBackUpList) {
+            DrawBackupItem(*item);
+            return TRUE;
         }
         return DefaultProc(message, wParam, lParam);
     case WM_GETMINMAXINFO: {

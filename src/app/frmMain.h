@@ -4,6 +4,7 @@
 
 #include "app/FormDesign.h"
 #include "backup/FileRoutines.h"
+#include "backup/UndoEntries.h"
 #include "controls/xpcmdbutton.h"
 #include "controls/xpgroupbox.h"
 #include "lang/cINI.h"
@@ -24,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,13 @@ public:
     [[nodiscard]] const cINI& Ini() const noexcept { return ini_; }
     [[nodiscard]] const std::string& ProgramFolder() const noexcept { return programFolder_; }
     [[nodiscard]] ResultsList& Results() noexcept { return cList_; }
+    // The Backup panel's list of the chosen undo file's entries, and what its list of files
+    // shows of the file at `index`.
+    [[nodiscard]] ResultsList& UndoEntries() noexcept { return undoList_; }
+    [[nodiscard]] std::wstring BackupText(size_t index) const
+    {
+        return index < backupTexts_.size() ? backupTexts_[index] : std::wstring();
+    }
     [[nodiscard]] bool Scanning() const noexcept { return bScanning_; }
     [[nodiscard]] const frmTip* Tip() const noexcept { return tip_.get(); }
     void SetLinkOpener(LinkOpener opener) { linkOpener_ = std::move(opener); }
@@ -106,6 +115,14 @@ private:
     void CreateBackup();
     void RestoreBackup();
     void DeleteBackup();
+    // The chosen undo file's entries, shown in the panel's list to be ticked; nothing for
+    // a backup of the whole registry.
+    void ShowUndoEntries();
+    // Writes back the ticked entries; asks before overwriting what is there again.
+    void RestoreChosenEntries();
+    // The Backup panel's list draws each file as its kind, date and number of entries.
+    [[nodiscard]] std::wstring DescribeBackup(const std::string& name, const FILETIME& written);
+    void DrawBackupItem(const DRAWITEMSTRUCT& item);
     void txtDir_Change();
     void ExitProgram();
 
@@ -179,6 +196,12 @@ private:
     MessageBoxFunction messageBox_;
     LinkOpener linkOpener_ = OpenWithShell;
     ResultsList cList_;
+    ResultsList undoList_;                      // the chosen undo file's entries
+    std::vector<UndoEntry> undoEntries_;        // behind undoList_'s rows
+    std::map<std::string, size_t> undoEntryOf_; // EntryName of a row -> its entry
+    std::set<std::string> thereAgain_;          // EntryName of the entries there again
+    std::vector<std::wstring> backupTexts_;     // what the Backup panel's list shows of each file
+    std::map<std::string, std::pair<unsigned long long, size_t>> undoCounts_; // name -> (written, entries)
     std::unique_ptr<Scan> scan_;
     std::unique_ptr<frmTip> tip_;
     std::unique_ptr<IgnoredEntries> ignored_;

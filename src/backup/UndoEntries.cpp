@@ -54,6 +54,11 @@ std::string UndoEntryName(const UndoEntry& entry)
     return value == nullptr ? Narrow(entry.Key) : Narrow(entry.Key) + " \"" + Narrow(value->Name) + "\"";
 }
 
+bool IsUndoFileName(std::string_view name) noexcept
+{
+    return name.rfind("Removed(", 0) == 0 || name.rfind("Replaced(", 0) == 0;
+}
+
 bool ExistsNow(const UndoEntry& entry)
 {
     const UniqueHKey key = OpenNamed(entry.Key);

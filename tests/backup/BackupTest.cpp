@@ -5,6 +5,7 @@
 #include "backup/RegistryBackup.h"
 #include "support/MainWindowFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -276,6 +277,62 @@ TEST_F(BackupTest, RestoreAndDeleteWithNothingChosenDoNothing)
     Click(ControlId::kCmdBackup + 2);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(std::filesystem::exists(BackupsFolder() + "\\Keep"));
+}
+
+TEST_F(BackupTest, AnUndoFilesEntriesAreShownAndTheTickedOnesComeBack)
+{
+    const std::string key = "Software\\Zarnex Backup Entries";
+    for (const char* name : {"one", "two", "three"})
+        RegistrySandbox::SetString(HKEY_CURRENT_USER, key, name, temp.Path() + "\\gone\\" + name + ".exe");
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "kept", "hello");
+    ClickCommand(0);
+    ClickCommand(4);
+    ClickCommand(5);
+    ASSERT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "one"));
+    ClickCommand(1);
+
+    // The file is told apart by its kind, date and entries; its entries are listed.
+    ASSERT_EQ(Entries(ControlId::kBackUpList).size(), 1u);
+    ResultsList& entries = window.UndoEntries();
+    ASSERT_EQ(entries.Count(), 3u);
+    EXPECT_EQ(window.BackupText(0).rfind(L"Undo file of a removal, ", 0), 0u) << Narrow(window.BackupText(0));
+    EXPECT_NE(window.BackupText(0).find(L", 3 entries"), std::wstring::npos) << Narrow(window.BackupText(0));
+
+    // One ticked: it alone comes back.
+    for (size_t i = 0; i < entries.Count(); ++i)
+        entries.SetTicked(i, entries.Row(i).ValueName == "two");
+    messages.clear();
+    Click(ControlId::kCmdBackup + 3);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "two"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "one"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "three"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Entries restored: 1.", 0), 0u) << messages[0];
+
+    // Written since: the question names it; No keeps it and brings back the others.
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "two", "written since");
+    entries.SetAllTicked(true);
+    messages.clear();
+    answer = [](const std::string& text, UINT) { return text.find("there again") != std::string::npos ? IDNO : IDOK; };
+    Click(ControlId::kCmdBackup + 3);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("HKEY_CURRENT_USER\\" + key + " \"two\""), std::string::npos) << messages[0];
+    EXPECT_EQ(RegistrySandbox::ReadRaw(HKEY_CURRENT_USER, key, "two").data.size(), std::string("written since").size() + 1);
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "one"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "three"));
+
+    // Yes overwrites it, saving it first: the restore's own undo file joins the list.
+    entries.SetAllTicked(false);
+    for (size_t i = 0; i < entries.Count(); ++i)
+        entries.SetTicked(i, entries.Row(i).ValueName == "two");
+    messages.clear();
+    answer = [](const std::string& text, UINT) { return text.find("there again") != std::string::npos ? IDYES : IDOK; };
+    Click(ControlId::kCmdBackup + 3);
+    EXPECT_EQ(RegistrySandbox::ReadRaw(HKEY_CURRENT_USER, key, "two").data.size(),
+              temp.Path().size() + std::string("\\gone\\two.exe").size() + 1);
+    const std::vector<std::string> listed = Entries(ControlId::kBackUpList);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::string& name) { return name.rfind("Replaced(", 0) == 0; }));
 }
 
 } // namespace

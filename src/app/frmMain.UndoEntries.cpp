@@ -1,0 +1,204 @@
+// frmMain: an undo file's entries on the Backup panel, ticked and written back.
+
+#include "app/frmMain.h"
+
+#include "app/ListColumns.h"
+#include "app/Settings.h"
+#include "backup/EntryRestore.h"
+#include "entries/EntryKinds.h"
+#include "registry/RootKeys.h"
+#include "registry/cRegSearch.h"
+#include "removal/RemovalLock.h"
+#include "win/ScopedFlag.h"
+#include "win/Text.h"
+
+#include <commctrl.h>
+
+namespace zarnex {
+
+namespace {
+
+// The entry as the results list shows a row: root, key, value name, data, kind.
+ResultRow RowOf(const UndoEntry& entry)
+{
+    const std::string key = Narrow(entry.Key);
+    const size_t slash = key.find('\\');
+    ResultRow row;
+    row.RootName = key.substr(0, slash);
+    row.KeyPath = slash == std::string::npos ? std::string() : key.substr(slash + 1);
+    row.Root = RootKeyFromName(row.RootName).value_or(nullptr);
+    row.Type = KindOfValue(row.RootName, row.KeyPath);
+    if (const StoredValue* value = entry.Value()) {
+        row.Kind = RowKind::Value;
+        row.ValueName = Narrow(value->Name);
+        std::vector<unsigned char> bytes = value->Bytes;
+        bytes.insert(bytes.end(), {0, 0});
+        row.ValueText = cRegSearch::ValueText(value->Type, bytes.data(), std::max<size_t>(value->Bytes.size(), 1), true);
+    } else {
+        row.Kind = RowKind::Key;
+    }
+    return row;
+}
+
+std::optional<std::vector<UndoEntry>> EntriesOfFile(const std::string& path)
+{
+    const std::optional<std::wstring> text = IsWholeRegFile(path) ? ReadRegFile(path) : std::nullopt;
+    std::optional<std::vector<RegFileSection>> sections = text ? ParseRegFileText(*text) : std::nullopt;
+    if (!sections)
+        return std::nullopt;
+    return UndoEntriesOf(std::move(*sections));
+}
+
+std::wstring DateAndTime(const FILETIME& written)
+{
+    FILETIME local{};
+    SYSTEMTIME time{};
+    if (!::FileTimeToLocalFileTime(&written, &local) || !::FileTimeToSystemTime(&local, &time))
+        return {};
+    wchar_t date[80] = L"";
+    wchar_t clock[80] = L"";
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 80);
+    ::GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 80);
+    return std::wstring(date) + L" " + clock;
+}
+
+} // namespace
+
+std::wstring frmMain::DescribeBackup(const std::string& name, const FILETIME& written)
+{
+    const std::string kind = name.rfind("Removed(", 0) == 0    ? LangText("110", "Undo file of a removal")
+                             : name.rfind("Replaced(", 0) == 0 ? LangText("112", "Undo file of a restore")
+                                                               : LangText("111", "Backup of the whole registry");
+    std::wstring text = Widen(kind) + L", " + DateAndTime(written);
+    if (!IsUndoFileName(name))
+        return text;
+    // Counted once a file: read again only when it is written anew.
+    const unsigned long long stamp =
+        (static_cast<unsigned long long>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    auto& [countedAt, count] = undoCounts_[name];
+    if (countedAt != stamp) {
+        const std::optional<std::vector<UndoEntry>> entries =
+            EntriesOfFile(programFolder_ + Settings::kBackupsTail + "\\" + name);
+        count = entries ? entries->size() : 0;
+        countedAt = stamp;
+    }
+    return text + L", " + Widen(CountText("113", count, "%1 entry", "%1 entries"));
+}
+
+void frmMain::DrawBackupItem(const DRAWITEMSTRUCT& item)
+{
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID == static_cast<UINT>(-1))
+        return;
+    std::wstring text = item.itemID < backupTexts_.size() ? backupTexts_[item.itemID] : std::wstring();
+    if (text.empty())
+        text = Widen(ComboText(item.hwndItem, static_cast<int>(item.itemID)));
+    ::SetBkMode(item.hDC, TRANSPARENT);
+    ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    RECT area = item.rcItem;
+    area.left += 2;
+    ::DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &area,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if ((item.itemState & ODS_FOCUS) != 0)
+        ::DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+void frmMain::ShowUndoEntries()
+{
+    undoEntries_.clear();
+    undoEntryOf_.clear();
+    thereAgain_.clear();
+    const std::string name = ChosenBackup();
+    if (IsUndoFileName(name))
+        if (std::optional<std::vector<UndoEntry>> entries =
+                EntriesOfFile(programFolder_ + Settings::kBackupsTail + "\\" + name))
+            undoEntries_ = std::move(*entries);
+    std::vector<ResultRow> rows;
+    rows.reserve(undoEntries_.size());
+    for (size_t i = 0; i < undoEntries_.size(); ++i) {
+        rows.push_back(RowOf(undoEntries_[i]));
+        const std::string entryName = EntryName(rows.back());
+        undoEntryOf_[entryName] = i;
+        if (ExistsNow(undoEntries_[i]))
+            thereAgain_.insert(entryName);
+    }
+    undoList_.SetRows(std::move(rows));
+    SetColumnWidths(undoList_.Handle(), false);
+    if (xpcmdbutton* button = Button(ControlId::kCmdBackup + 3))
+        button->Enabled(!undoEntries_.empty());
+}
+
+void frmMain::RestoreChosenEntries()
+{
+    std::vector<const UndoEntry*> chosen;
+    std::vector<std::string> there;
+    for (size_t i = 0; i < undoList_.Count(); ++i) {
+        const ResultRow& row = undoList_.Row(i);
+        const auto entry = undoEntryOf_.find(EntryName(row));
+        if (!row.Ticked || entry == undoEntryOf_.end())
+            continue;
+        chosen.push_back(&undoEntries_[entry->second]);
+        if (ExistsNow(undoEntries_[entry->second]))
+            there.push_back(UndoEntryName(undoEntries_[entry->second]));
+    }
+    if (chosen.empty())
+        return;
+    // What is there again is never overwritten silently: the user sees it named.
+    bool overwrite = false;
+    if (!there.empty()) {
+        std::string text = LangText("114", "These entries are there again (a program wrote them since). Restoring "
+                                           "overwrites them; what is there now is saved first to an undo file. "
+                                           "Overwrite them? (No restores the others only.)");
+        for (size_t i = 0; i < there.size() && i < 10; ++i)
+            text.append("\n").append(there[i]);
+        if (there.size() > 10)
+            text.append("\n...");
+        const int answer = MessageBox(text, MB_ICONWARNING | MB_YESNOCANCEL | MB_DEFBUTTON2);
+        if (answer != IDYES && answer != IDNO)
+            return;
+        overwrite = answer == IDYES;
+    }
+    // Not while a removal runs; what a removal cut short left set aside first gets its
+    // name back.
+    const RemovalLock lock(0);
+    if (!lock.Held()) {
+        MessageBox(LangText("95", "Another removal is running. Nothing was removed; try again when it has finished."),
+                   MB_ICONWARNING | MB_OK);
+        return;
+    }
+    GiveBackWhatARemovalLeft();
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    const RestoreResult result = RestoreEntries(chosen, overwrite, programFolder_ + Settings::kBackupsTail, now);
+    if (!result.Error.empty()) {
+        MessageBox(LangText("40") + "\n" + result.Error, MB_ICONERROR | MB_OK);
+        return;
+    }
+    std::string text = FillPlaceholders(LangText("116", "Entries restored: %1."), {std::to_string(result.Restored.size())});
+    if (!result.UndoFile.empty())
+        text.append("\n").append(FillPlaceholders(LangText("117", "What was overwritten was saved to %1."),
+                                                  {result.UndoFile.substr(result.UndoFile.rfind('\\') + 1)}));
+    if (!result.Kept.empty() || !result.NotRestored.empty()) {
+        text.append("\n\n").append(LangText("118", "These entries were not restored:"));
+        for (const std::string& entry : result.Kept)
+            text.append("\n").append(entry).append(": ").append(LangText("115", "there again"));
+        for (const std::string& entry : result.NotRestored)
+            text.append("\n").append(entry);
+    }
+    const bool all = result.Kept.empty() && result.NotRestored.empty();
+    MessageBox(text, (all ? MB_ICONINFORMATION : MB_ICONWARNING) | MB_OK);
+
+    // The restore's own undo file joins the list; the file restored from stays chosen.
+    const std::string name = ChosenBackup();
+    RefillBackupList();
+    const std::wstring wide = Widen(name);
+    const HWND list = Control(ControlId::kBackUpList);
+    const LRESULT at = ::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wide.c_str()));
+    if (at != CB_ERR) {
+        ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        ShowUndoEntries();
+    }
+}
+
+} // namespace zarnex
