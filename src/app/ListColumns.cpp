@@ -65,4 +65,25 @@ void SetColumnWidths(HWND list, bool wide) noexcept
         ListView_SetColumnWidth(list, column, pixels[static_cast<size_t>(column)]);
 }
 
+void FitColumnsToWidth(HWND list) noexcept
+{
+    RECT client{};
+    if (!::GetClientRect(list, &client) || client.right <= 0)
+        return;
+    int width = client.right;
+    if ((::GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) == 0)
+        width -= ::GetSystemMetrics(SM_CXVSCROLL);
+    double sum = 0;
+    for (const double twips : kNormalColumns)
+        sum += twips;
+    int given = 0;
+    for (size_t column = 0; column < kNormalColumns.size(); ++column) {
+        const int pixels = column + 1 == kNormalColumns.size()
+                               ? width - given
+                               : static_cast<int>(width * kNormalColumns[column] / sum);
+        ListView_SetColumnWidth(list, static_cast<int>(column), std::max(pixels, 0));
+        given += pixels;
+    }
+}
+
 } // namespace zarnex

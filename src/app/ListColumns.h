@@ -17,4 +17,8 @@ inline constexpr std::array<double, 5> kWideColumns = {3399.811, 3310.236, 2200.
 // horizontal bar shows where the columns can fit and no room is left empty.
 void SetColumnWidths(HWND list, bool wide) noexcept;
 
+// The normal set scaled as a whole to the list's width (room kept for a vertical scroll
+// bar): for a list narrower than the results, where every column gives a share.
+void FitColumnsToWidth(HWND list) noexcept;
+
 } // namespace zarnex

@@ -77,12 +77,40 @@ std::wstring frmMain::DescribeBackup(const std::string& name, const FILETIME& wr
         (static_cast<unsigned long long>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
     auto& [countedAt, count] = undoCounts_[name];
     if (countedAt != stamp) {
-        const std::optional<std::vector<UndoEntry>> entries =
-            EntriesOfFile(programFolder_ + Settings::kBackupsTail + "\\" + name);
+        const std::vector<UndoEntry>* entries = UndoFileEntries(name, written);
         count = entries ? entries->size() : 0;
         countedAt = stamp;
     }
     return text + L", " + Widen(CountText("113", count, "%1 entry", "%1 entries"));
+}
+
+const std::vector<UndoEntry>* frmMain::UndoFileEntries(const std::string& name, const FILETIME& written)
+{
+    const std::string stamp = name + "|" +
+                              std::to_string((static_cast<unsigned long long>(written.dwHighDateTime) << 32) |
+                                             written.dwLowDateTime);
+    if (parsedUndoFile_ != stamp) {
+        parsedUndoFile_.clear();
+        parsedUndoEntries_.clear();
+        std::optional<std::vector<UndoEntry>> entries = EntriesOfFile(programFolder_ + Settings::kBackupsTail + "\\" + name);
+        if (!entries)
+            return nullptr;
+        parsedUndoEntries_ = std::move(*entries);
+        parsedUndoFile_ = stamp;
+    }
+    return &parsedUndoEntries_;
+}
+
+bool frmMain::IsThereAgain(const ResultRow& row)
+{
+    const std::string name = EntryName(row);
+    const auto known = thereAgain_.find(name);
+    if (known != thereAgain_.end())
+        return known->second;
+    const auto entry = undoEntryOf_.find(name);
+    const bool there = entry != undoEntryOf_.end() && ExistsNow(undoEntries_[entry->second]);
+    thereAgain_[name] = there;
+    return there;
 }
 
 void frmMain::DrawBackupItem(const DRAWITEMSTRUCT& item)
@@ -110,21 +138,24 @@ void frmMain::ShowUndoEntries()
     undoEntryOf_.clear();
     thereAgain_.clear();
     const std::string name = ChosenBackup();
-    if (IsUndoFileName(name))
-        if (std::optional<std::vector<UndoEntry>> entries =
-                EntriesOfFile(programFolder_ + Settings::kBackupsTail + "\\" + name))
-            undoEntries_ = std::move(*entries);
+    // The closed list is narrower than most of its lines: the chosen one shows whole in a tip.
+    const LRESULT chosen = ::SendMessageW(Control(ControlId::kBackUpList), CB_GETCURSEL, 0, 0);
+    backupTip_.Show(Control(ControlId::kBackUpList),
+                    chosen >= 0 && static_cast<size_t>(chosen) < backupTexts_.size() ? Narrow(backupTexts_[static_cast<size_t>(chosen)]) : std::string());
+    WIN32_FILE_ATTRIBUTE_DATA file{};
+    if (IsUndoFileName(name) &&
+        ::GetFileAttributesExW(Widen(programFolder_ + Settings::kBackupsTail + "\\" + name).c_str(),
+                               GetFileExInfoStandard, &file))
+        if (const std::vector<UndoEntry>* entries = UndoFileEntries(name, file.ftLastWriteTime))
+            undoEntries_ = *entries;
     std::vector<ResultRow> rows;
     rows.reserve(undoEntries_.size());
     for (size_t i = 0; i < undoEntries_.size(); ++i) {
         rows.push_back(RowOf(undoEntries_[i]));
-        const std::string entryName = EntryName(rows.back());
-        undoEntryOf_[entryName] = i;
-        if (ExistsNow(undoEntries_[i]))
-            thereAgain_.insert(entryName);
+        undoEntryOf_[EntryName(rows.back())] = i;
     }
     undoList_.SetRows(std::move(rows));
-    SetColumnWidths(undoList_.Handle(), false);
+    FitColumnsToWidth(undoList_.Handle());
     if (xpcmdbutton* button = Button(ControlId::kCmdBackup + 3))
         button->Enabled(!undoEntries_.empty());
 }

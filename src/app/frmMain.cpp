@@ -154,7 +154,7 @@ void frmMain::CreateControls()
     undoList_.Attach(Control(ControlId::kUndoList));
     undoList_.ShowCellsWith([this](const ResultRow& row, int column) {
         std::string text = cList_.CellTextOf(row, column);
-        if (column == 4 && thereAgain_.count(EntryName(row)))
+        if (column == 4 && IsThereAgain(row))
             text += " (" + LangText("115", "there again") + ")";
         return text;
     });
@@ -266,7 +266,7 @@ void frmMain::Form_Resize()
                 PixelsToTwips(outer.bottom - outer.top));
     // The columns fit the list at its new width.
     SetColumnWidths(Control(ControlId::kCList), WideColumns());
-    SetColumnWidths(Control(ControlId::kUndoList), false);
+    FitColumnsToWidth(Control(ControlId::kUndoList));
 }
 
 void frmMain::Form_Load()
@@ -352,7 +352,7 @@ void frmMain::SetColumnHeading(int column, const std::string& text)
     // and may need more room than its column has.
     cList_.ShowSortArrow();
     SetColumnWidths(Control(ControlId::kCList), WideColumns());
-    SetColumnWidths(Control(ControlId::kUndoList), false);
+    FitColumnsToWidth(Control(ControlId::kUndoList));
 }
 
 std::string frmMain::LangText(const char* key) const

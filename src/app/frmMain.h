@@ -25,7 +25,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +122,11 @@ private:
     // The Backup panel's list draws each file as its kind, date and number of entries.
     [[nodiscard]] std::wstring DescribeBackup(const std::string& name, const FILETIME& written);
     void DrawBackupItem(const DRAWITEMSTRUCT& item);
+    // Whether the undo entry a row of the Backup panel's list shows is there again, asked
+    // of the registry when the row is first drawn (a file may hold 100,000 entries).
+    [[nodiscard]] bool IsThereAgain(const ResultRow& row);
+    // The entries of the undo file in the Backups folder, read once while it is unchanged.
+    [[nodiscard]] const std::vector<UndoEntry>* UndoFileEntries(const std::string& name, const FILETIME& written);
     void txtDir_Change();
     void ExitProgram();
 
@@ -199,7 +203,10 @@ private:
     ResultsList undoList_;                      // the chosen undo file's entries
     std::vector<UndoEntry> undoEntries_;        // behind undoList_'s rows
     std::map<std::string, size_t> undoEntryOf_; // EntryName of a row -> its entry
-    std::set<std::string> thereAgain_;          // EntryName of the entries there again
+    std::map<std::string, bool> thereAgain_;    // EntryName -> there again, asked when first shown
+    // The undo file read last, kept for the list of its entries: "name|written" and its entries.
+    std::string parsedUndoFile_;
+    std::vector<UndoEntry> parsedUndoEntries_;
     std::vector<std::wstring> backupTexts_;     // what the Backup panel's list shows of each file
     std::map<std::string, std::pair<unsigned long long, size_t>> undoCounts_; // name -> (written, entries)
     std::unique_ptr<Scan> scan_;
@@ -207,6 +214,7 @@ private:
     std::unique_ptr<IgnoredEntries> ignored_;
     std::vector<std::string> languageFiles_; // the language files behind the Options panel's list
     ControlTip folderTip_;                   // the Backup panel's folder, whole
+    ControlTip backupTip_;                   // the chosen file's kind, date and entries, whole
     std::string lblieText_;   // what the counter's caption was last set to
     std::string scanCaption_; // key 22 of the language the running scan shows
     std::string scanStatus_;  // key 48, likewise

@@ -12,6 +12,8 @@
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
 #include "app/frmMain.h"
+#include "backup/RegFile.h"
+#include "backup/UndoEntries.h"
 #include "registry/EntrySnapshot.h"
 #include "registry/RegistryViews.h"
 #include "registry/RootKeys.h"
@@ -326,6 +328,42 @@ int RunWindow(long count)
     return 0;
 }
 
+// An undo file of `count` entries (a value each, under a key of its own) in a program
+// folder of its own; how long reading it takes, and how long the Backup panel takes to
+// open with it chosen: its line in the list counted, its entries listed.
+int RunUndoList(long count)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "zarnex-bench-undo";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ::CreateDirectoryA((folder + "\\Backups").c_str(), nullptr);
+    const std::string path = folder + "\\Backups\\Removed(12-01-2026)'1-2-3.reg";
+    std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n";
+    for (long i = 0; i < count; ++i) {
+        const std::wstring n = std::to_wstring(i);
+        text += L"[HKEY_CURRENT_USER\\Software\\ZarnexUndoBench\\App " + n + L"]\r\n\"Path\"=\"C:\\\\ZarnexGone\\\\app" +
+                n + L".exe\"\r\n\r\n";
+    }
+    if (!WriteRegFile(path, text).empty())
+        return 2;
+
+    auto start = Clock::now();
+    const std::optional<std::wstring> read = IsWholeRegFile(path) ? ReadRegFile(path) : std::nullopt;
+    std::optional<std::vector<RegFileSection>> sections = read ? ParseRegFileText(*read) : std::nullopt;
+    const size_t entries = sections ? UndoEntriesOf(std::move(*sections)).size() : 0;
+    std::printf("undo file of %ld entries: read and parsed in %.3f s (%zu entries)\n", count, Seconds(start), entries);
+
+    frmMain window([](HWND, const std::string&, const std::string&, UINT) { return IDOK; }, folder);
+    if (!window.Create(SW_HIDE))
+        return 2;
+    start = Clock::now();
+    ::SendMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(ControlId::kCmdClean + 1, BN_CLICKED), 0);
+    std::printf("Backup panel with it chosen: %.3f s (%zu entries listed)\n", Seconds(start), window.UndoEntries().Count());
+    ::DeleteFileA(path.c_str());
+    return 0;
+}
+
 // Plants one value of `megabytes` MB under HKCU\Software\ZarnexLargeValue: a string
 // naming a missing program, then a NUL and filler, so that the scan lists it and the
 // undo file must carry it byte for byte (as hex).
@@ -366,6 +404,8 @@ int main(int argc, char** argv)
         return RunRows(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "window") == 0)
         return RunWindow(std::atol(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "undo") == 0)
+        return RunUndoList(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "large") == 0)
         return PlantLargeValue(std::atol(argv[2]));
     std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N | window N | large MB\n");
