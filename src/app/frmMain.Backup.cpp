@@ -138,26 +138,23 @@ void frmMain::RestoreBackup()
         ::DeleteFileA(copy.c_str());
         return;
     }
+    // An undo file's entries are written back exactly, as the chosen ones are: what is
+    // there again is overwritten only when the user says so, and saved first.
+    if (undoFile) {
+        ::DeleteFileA(copy.c_str());
+        const std::vector<UndoEntry> entries = UndoEntriesOf(*sections);
+        std::vector<const UndoEntry*> all;
+        for (const UndoEntry& entry : entries)
+            all.push_back(&entry);
+        RestoreUndoEntries(all);
+        return;
+    }
+    // A backup of the whole registry goes through the registry editor. (Its entries are
+    // not read back: a whole registry holds keys that change all the time.)
     const auto exitCode = RunRegistryEditor("/s " + Quoted(copy), DoEvents);
-    // What the editor did is read from the registry: its exit code says nothing when it
-    // was killed part-way.
-    // (An undo file's entries only: a whole registry holds keys that change all the time.)
-    const std::vector<std::string> differing = exitCode && undoFile
-                                                   ? NotAsTheFileHolds(*sections, [this] { YieldToWindow(); })
-                                                   : std::vector<std::string>();
     ::DeleteFileA(copy.c_str());
     if (!exitCode || *exitCode != 0 || !sections) {
         MessageBox(LangText("40") + "\n" + source, MB_ICONERROR | MB_OK);
-        return;
-    }
-    if (!differing.empty()) {
-        std::string text = LangText("40") + "\n" + source + "\n" +
-                           FillPlaceholders(LangText("102", "%1 entries of the file are not in the registry as it "
-                                                            "writes them:"),
-                                            {std::to_string(differing.size())});
-        for (size_t i = 0; i < differing.size() && i < 10; ++i)
-            text.append("\n").append(differing[i]);
-        MessageBox(text, MB_ICONERROR | MB_OK);
         return;
     }
     MessageBox(LangText("39"), MB_ICONINFORMATION | MB_OK);

@@ -163,18 +163,23 @@ void frmMain::ShowUndoEntries()
 void frmMain::RestoreChosenEntries()
 {
     std::vector<const UndoEntry*> chosen;
-    std::vector<std::string> there;
     for (size_t i = 0; i < undoList_.Count(); ++i) {
         const ResultRow& row = undoList_.Row(i);
         const auto entry = undoEntryOf_.find(EntryName(row));
-        if (!row.Ticked || entry == undoEntryOf_.end())
-            continue;
-        chosen.push_back(&undoEntries_[entry->second]);
-        if (ExistsNow(undoEntries_[entry->second]))
-            there.push_back(UndoEntryName(undoEntries_[entry->second]));
+        if (row.Ticked && entry != undoEntryOf_.end())
+            chosen.push_back(&undoEntries_[entry->second]);
     }
+    RestoreUndoEntries(chosen);
+}
+
+void frmMain::RestoreUndoEntries(const std::vector<const UndoEntry*>& chosen)
+{
     if (chosen.empty())
         return;
+    std::vector<std::string> there;
+    for (const UndoEntry* entry : chosen)
+        if (ExistsNow(*entry))
+            there.push_back(UndoEntryName(*entry));
     // What is there again is never overwritten silently: the user sees it named.
     bool overwrite = false;
     if (!there.empty()) {

@@ -119,6 +119,9 @@ private:
     void ShowUndoEntries();
     // Writes back the ticked entries; asks before overwriting what is there again.
     void RestoreChosenEntries();
+    // Writes back entries of the chosen undo file, asking first before overwriting what is
+    // there again (naming it), and says what became of them.
+    void RestoreUndoEntries(const std::vector<const UndoEntry*>& chosen);
     // The Backup panel's list draws each file as its kind, date and number of entries.
     [[nodiscard]] std::wstring DescribeBackup(const std::string& name, const FILETIME& written);
     void DrawBackupItem(const DRAWITEMSTRUCT& item);

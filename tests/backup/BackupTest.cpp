@@ -197,12 +197,9 @@ TEST_F(BackupTest, RestoreChecksTheFileAndAsksFirst)
     EXPECT_EQ(messages[0].rfind("The backup file could not be read:", 0), 0u);
 }
 
-TEST_F(BackupTest, RestoreOfAnUndoFileSaysWhatTheRegistryDoesNotHoldAfterwards)
+TEST_F(BackupTest, RestoreOfAnUndoFileAsksBeforeOverwritingWhatIsThereAgain)
 {
-    // The editor's exit code says nothing; the registry does. The key lies below the
-    // sandbox's own key, where the editor writes it and this test reads it back alike.
     const std::string key = "Software\\ZarnexTests\\" + std::to_string(::GetCurrentProcessId()) + "\\Restored";
-    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "a", "1");
     RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "b", "changed");
     const std::wstring header = L"[HKEY_CURRENT_USER\\" + Widen(key) + L"]\r\n";
     std::filesystem::create_directories(BackupsFolder());
@@ -210,22 +207,20 @@ TEST_F(BackupTest, RestoreOfAnUndoFileSaysWhatTheRegistryDoesNotHoldAfterwards)
                            L"Windows Registry Editor Version 5.00\r\n\r\n" + header + L"\"a\"=\"1\"\r\n\r\n" + header +
                                L"\"b\"=\"2\"\r\n\r\n"),
               "");
-    answer = [](const std::string&, UINT type) { return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; };
+    // Yes to bringing them back; No to overwriting "b", written since.
+    answer = [](const std::string& text, UINT type) {
+        if (text.find("there again") != std::string::npos)
+            return IDNO;
+        return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    };
     ClickCommand(1);
     Click(ControlId::kCmdBackup + 0);
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0], "This undo file brings back 2 removed entries. Bring them back now?");
-    EXPECT_EQ(messages[1].rfind("The registry editor could not import the backup:", 0), 0u) << messages[1];
-    EXPECT_NE(messages[1].find("1 entries of the file are not in the registry as it writes them:\nHKEY_CURRENT_USER\\" +
-                               key + " \"b\""),
-              std::string::npos)
-        << messages[1];
-
-    RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "b", "2");
-    messages.clear();
-    Click(ControlId::kCmdBackup + 0);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1], "The backup has been restored.");
+    EXPECT_NE(messages[1].find("HKEY_CURRENT_USER\\" + key + " \"b\""), std::string::npos) << messages[1];
+    EXPECT_EQ(messages[2].rfind("Entries restored: 1.", 0), 0u) << messages[2];
+    EXPECT_EQ(RegistrySandbox::ReadRaw(HKEY_CURRENT_USER, key, "a").data, (std::vector<unsigned char>{'1', 0}));
+    EXPECT_EQ(RegistrySandbox::ReadRaw(HKEY_CURRENT_USER, key, "b").data.size(), std::string("changed").size() + 1);
 }
 
 TEST_F(BackupTest, ACutBackupIsRefusedBeforeAnythingIsImported)
