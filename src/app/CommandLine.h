@@ -10,6 +10,8 @@
 // Each entry is printed on a line of its own: root, key path, value name, data and
 // the kind of entry, separated by tabs ("N/A" for name and data of a key row).
 
+#include "app/ExitCodes.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,11 +23,6 @@ enum class CommandLineAction { Window, Scan, Clean, Restore, Usage, Unknown };
 // The action the arguments (without the program's name) ask for.
 [[nodiscard]] CommandLineAction ParseCommandLine(std::wstring_view arguments);
 
-// Exit codes.
-inline constexpr int kNothingFound = 0;
-inline constexpr int kEntriesListed = 1; // /scan only
-inline constexpr int kFailed = 2;
-inline constexpr int kNotAllRemoved = 3; // /clean: some listed entries are still there; /restore: some not restored
 
 // Runs an action other than Window. out and err receive UTF-8 lines; arguments are
 // the command line's, named when they are not understood.

@@ -1,6 +1,6 @@
 #include "app/RestoreCommand.h"
 
-#include "app/CommandLine.h"
+#include "app/ExitCodes.h"
 #include "app/Settings.h"
 #include "backup/EntryRestore.h"
 #include "removal/InterruptedRemovals.h"

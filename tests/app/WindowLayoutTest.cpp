@@ -167,8 +167,9 @@ TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
         const bool fits = &set == &kNormalColumns || ::IsZoomed(window.Handle());
         for (int column = 0; column < static_cast<int>(set.size()); ++column) {
             sum += ColumnWidth(column);
-            if (fits && column != 1 && column != 3)
+            if (fits && column != 1 && column != 3) {
                 EXPECT_EQ(ColumnWidth(column), Px(set[static_cast<size_t>(column)])) << column;
+            }
         }
         EXPECT_EQ(sum, room);
         if (fits) {
