@@ -279,8 +279,18 @@ TEST_F(LeftoversTest, ValuesNamingAGoneProgramsFolderGoWithIt)
     ASSERT_GT(::GetShortPathNameA(longFolder.c_str(), shortFolder, MAX_PATH), 0u);
     ASSERT_NE(std::string(shortFolder).find('~'), std::string::npos) << shortFolder;
     Set("Software\\Vendor\\Short", "Path", std::string(shortFolder) + "\\Second App");
+    // And in another account's key.
+    const std::string account = "S-1-5-21-1004336348-1177238915-682003330-1001";
+    RegistrySandbox::SetString(HKEY_USERS, account + "\\Software\\Vendor\\App", "Path", app + "\\");
 
     const std::vector<std::string> rows = Scanned();
+    bool otherAccount = false;
+    for (size_t i = 0; i < window.Results().Count(); ++i) {
+        const ResultRow& row = window.Results().Row(i);
+        otherAccount = otherAccount || (row.RootName == "HKEY_USERS" && row.Kind == RowKind::Key &&
+                                        row.KeyPath == account + "\\Software\\Vendor\\App");
+    }
+    EXPECT_TRUE(otherAccount) << "another account's settings key naming the folder goes whole";
     const auto listed = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
     EXPECT_TRUE(listed(run + "|App"));
     EXPECT_TRUE(listed("Software\\Vendor\\App|N/A")) << "a key that holds nothing but the folder goes whole";
