@@ -41,6 +41,24 @@ std::wstring_view StringText(DWORD type, const unsigned char* data, size_t n) no
     return last == std::wstring_view::npos ? std::wstring_view() : all.substr(0, last + 1);
 }
 
+// Binary data that holds one UTF-16 text naming a path, as some programs keep a file's
+// name ("C:\App\app.exe" and its NUL): the text; nothing for any other bytes. Strict: an
+// even length, the NUL at the end and nowhere else, every character before it printable
+// and no surrogate, and a ':' or a '\' among them.
+std::optional<std::wstring_view> Utf16TextOfBinary(const unsigned char* data, size_t n) noexcept
+{
+    if (n < 8 || n % 2 != 0 || data[n - 1] != 0 || data[n - 2] != 0)
+        return std::nullopt;
+    const std::wstring_view text(reinterpret_cast<const wchar_t*>(data), n / 2 - 1);
+    bool pathLike = false;
+    for (const wchar_t c : text) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c >= 0xFFFE)
+            return std::nullopt;
+        pathLike = pathLike || c == L'\\' || c == L':';
+    }
+    return pathLike ? std::optional(text) : std::nullopt;
+}
+
 template <typename Buffer>
 void GrowTo(Buffer& buffer, size_t size)
 {
@@ -86,6 +104,8 @@ std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t 
         return text;
     }
     case REG_BINARY:
+        if (const std::optional<std::wstring_view> text = Utf16TextOfBinary(data, n))
+            return Narrow(*text);
         return HexPairs(data, n);
     default:
         return kUnsupported;

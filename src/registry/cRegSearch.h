@@ -92,8 +92,10 @@ public:
 
     // Value data as the search compares it, from the bytes the wide API gives: a
     // string up to its first NUL, a multi-string's strings separated by NULs,
-    // REG_DWORD as 0x0000000F(15), REG_BINARY as hexadecimal pairs, anything else as
-    // a fixed text; REG_EXPAND_SZ too, unless expandableText asks for the text it holds.
+    // REG_DWORD as 0x0000000F(15), REG_BINARY as hexadecimal pairs (or as the text it
+    // holds, when it holds just one UTF-16 text naming a path and its NUL, as some
+    // programs keep a file's name), anything else as a fixed text; REG_EXPAND_SZ too,
+    // unless expandableText asks for the text it holds.
     [[nodiscard]] static std::string ValueText(DWORD type, const unsigned char* data, size_t n,
                                                bool expandableText = false);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace zarnex {
 namespace {
@@ -222,6 +223,54 @@ TEST_F(ScanTest, ReadsValuesAsWindowsDoesAndListsOnlyWhatNamesNothing)
         {"user variable outside the user's keys", "%TEMP%\\zarnex-nowhere.exe", false, REG_EXPAND_SZ},
         {"expanded text", missingInWindows, true, REG_EXPAND_SZ},
     });
+}
+
+TEST_F(ScanTest, AFileNamedInBinaryUtf16TextIsReadAsThatText)
+{
+    // Some programs keep a file's name as REG_BINARY holding its UTF-16 text and NUL.
+    const std::string missing = files.Path() + "\\missing.exe";
+    const std::string existing = files.WriteFile("program.exe");
+    struct Binary {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool listed;
+    };
+    const std::vector<Binary> cases = {
+        {"missing", Utf16Bytes(Widen(missing)), true},
+        {"existing", Utf16Bytes(Widen(existing)), false},
+        {"without its NUL", Utf16Bytes(Widen(missing), false), false},
+        {"a control character first", {0x01, 0x00, 'C', 0x00, ':', 0x00, '\\', 0x00, 'x', 0x00, 0x00, 0x00}, false},
+        {"a text that is no path", Utf16Bytes(L"hello world"), false},
+        {"odd bytes", {'C', 0x00, ':', 0x00, '\\', 0x00, 'x', 0x00, 0x00}, false},
+    };
+    std::vector<std::string> expected;
+    for (const Binary& c : cases) {
+        RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, kCases, c.name, REG_BINARY, c.bytes);
+        if (c.listed)
+            expected.push_back(c.name);
+    }
+    Scan();
+    EXPECT_EQ(ListedValueNames(), expected);
+    for (size_t i = 0; i < window.Results().Count(); ++i)
+        if (window.Results().Row(i).ValueName == "missing") {
+            EXPECT_EQ(window.Results().Row(i).ValueText, missing); // shown as the text it holds
+        }
+    ExpectTheCommandLineListsTheSame();
+
+    // Removed, and given back byte for byte by its undo file.
+    EXPECT_EQ(RunCommandLine(CommandLineAction::Clean, files.Path(), [](const std::string&) {},
+                             [](const std::string&) {}),
+              kNothingFound);
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, "missing"));
+    std::string restored;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Widen(files.Path() + "\\Backups"))))
+        restored = Narrow(entry.path().wstring());
+    EXPECT_EQ(RunCommandLine(CommandLineAction::Restore, files.Path(), [](const std::string&) {},
+                             [](const std::string&) {}, "/restore \"" + restored + "\""),
+              kNothingFound);
+    const RegistrySandbox::RawValue back = RegistrySandbox::ReadRaw(HKEY_LOCAL_MACHINE, kCases, "missing");
+    EXPECT_EQ(back.type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(back.data, cases.front().bytes);
 }
 
 TEST_F(ScanTest, AtAPlaceNoTableNamesOnlyAProgramOrALibraryIsMissingWhileItsFolderIsThere)
