@@ -102,15 +102,7 @@ void frmMain::CreateControls()
         if (const HWND control = CreateControl(design, parent)) {
             controls_[design.id] = control;
             if (design.kind == ControlKind::LinkLabel) {
-                // The translator's e-mail keeps the default colour.
-                if (design.id != ControlId::kLblEmailc + 1)
-                    SetTextColour(control, DesignColour(RGB(0, 0, 192), COLOR_HOTLIGHT));
                 SetHandCursor(control);
-            } else if (design.id == ControlId::kLblTitle) {
-                SetTextColour(control, DesignColour(RGB(0, 0, 64), COLOR_WINDOWTEXT));
-            } else if (design.kind == ControlKind::TextBox) {
-                // Read-only, and looking so: the face's colour, not the window's.
-                SetBackgroundColour(control, ::GetSysColor(COLOR_BTNFACE));
             } else if (design.id == ControlId::kImage1 + 6) {
                 // The folder beside the backup folder's path opens it.
                 ::SetWindowLongA(control, GWL_STYLE, ::GetWindowLongA(control, GWL_STYLE) | SS_NOTIFY);
@@ -185,7 +177,6 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
         auto box = std::make_unique<xpgroupbox>();
         if (!box->Create(parent, design.id, r, design.text, FontFor(design.font)))
             return nullptr;
-        box->BackColor(::GetSysColor(COLOR_WINDOW));
         const HWND handle = box->Handle();
         groupBoxes_[design.id] = std::move(box);
         return handle;
@@ -239,12 +230,8 @@ HWND frmMain::CreateControl(const ControlDesign& design, HWND parent)
         ::SetWindowPos(picture, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
         return picture;
     }
-    case ControlKind::Line: {
-        // A one-pixel line in the system highlight colour.
-        const HWND line = create(0, "STATIC", SS_LEFT, 1);
-        SetBackgroundColour(line, ::GetSysColor(COLOR_HIGHLIGHT));
-        return line;
-    }
+    case ControlKind::Line: // a one-pixel line, in the highlight colour (ApplySchemeColours)
+        return create(0, "STATIC", SS_LEFT, 1);
     }
     return nullptr;
 }
@@ -276,9 +263,7 @@ void frmMain::Form_Load()
 
     InstallMaxHook(hwnd_, Control(ControlId::kCList));
     SetColumnWidths(Control(ControlId::kCList), false);
-    // The design's blue rows where the scheme is the default; the scheme's text elsewhere
-    // (under a high-contrast scheme blue on black cannot be read).
-    ListView_SetTextColor(Control(ControlId::kCList), DesignColour(kListTextColour, COLOR_WINDOWTEXT));
+    ApplySchemeColours();
 
     // Only the exact text "true" ticks the box.
     const RegistryValue autoClean = registry.GetRegValue(HKEY_LOCAL_MACHINE, kKey, kAutoClean);
@@ -307,6 +292,33 @@ void frmMain::Form_Load()
     UpdateListButtons(); // no rows yet: nothing to tick or remove
 
     ShowIdleAnimation();
+}
+
+void frmMain::ApplySchemeColours()
+{
+    // The design's colours where the scheme is the default; the scheme's elsewhere (under
+    // a high-contrast scheme the design's blue on black cannot be read).
+    for (const ControlDesign& design : FormDesign()) {
+        const HWND control = Control(design.id);
+        if (control == nullptr)
+            continue;
+        // The translator's e-mail keeps the default colour.
+        if (design.kind == ControlKind::LinkLabel && design.id != ControlId::kLblEmailc + 1)
+            SetTextColour(control, DesignColour(RGB(0, 0, 192), COLOR_HOTLIGHT));
+        else if (design.id == ControlId::kLblTitle)
+            SetTextColour(control, DesignColour(RGB(0, 0, 64), COLOR_WINDOWTEXT));
+        else if (design.kind == ControlKind::TextBox) // read-only, and looking so
+            SetBackgroundColour(control, ::GetSysColor(COLOR_BTNFACE));
+        else if (design.kind == ControlKind::Line)
+            SetBackgroundColour(control, ::GetSysColor(COLOR_HIGHLIGHT));
+    }
+    for (const auto& [id, box] : groupBoxes_)
+        box->BackColor(::GetSysColor(COLOR_WINDOW));
+    for (const auto& frame : frames_)
+        frame->Background(::GetSysColor(COLOR_WINDOW));
+    for (const auto& [id, button] : buttons_)
+        button->Enabled(button->Enabled()); // drawn anew in the scheme's look
+    ListView_SetTextColor(Control(ControlId::kCList), DesignColour(kListTextColour, COLOR_WINDOWTEXT));
 }
 
 void frmMain::ShowIdleAnimation()
@@ -495,6 +507,13 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         return DefaultProc(message, wParam, lParam);
+    case WM_SYSCOLORCHANGE:
+        // The user chose another scheme: the common controls hear of it from their parent.
+        for (const int id : {ControlId::kCList, ControlId::kUndoList, ControlId::kStatusBar})
+            ::SendMessageA(Control(id), WM_SYSCOLORCHANGE, wParam, lParam);
+        ApplySchemeColours();
+        ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return 0;
     case WM_GETMINMAXINFO: {
         // The border resizes the window from its design size up.
         RECT outer{0, 0, TwipsToPixels(kDesignClientWidth), TwipsToPixels(kDesignClientHeight)};

@@ -174,6 +174,8 @@ private:
     void OpenLink(int id);
     [[nodiscard]] std::string LanguageFilePath();
     void ShowIdleAnimation();
+    // Every colour the user's scheme decides, set anew: at start, and when it changes.
+    void ApplySchemeColours();
     // The largest of the program's busy clips that fits the animation control `box`.
     [[nodiscard]] long BusyAnimation(HWND box) const;
     // A scan, a removal or a Backup command runs: the others wait for it.

@@ -18,6 +18,12 @@ bool Container::Create(HWND parent, int id, const RECT& bounds, COLORREF backgro
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))) != nullptr;
 }
 
+void Container::Background(COLORREF background) noexcept
+{
+    background_.reset(::CreateSolidBrush(background));
+    ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 LRESULT Container::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT handled = 0;

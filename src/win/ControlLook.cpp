@@ -26,7 +26,9 @@ std::optional<COLORREF> TextColour(HWND control) noexcept
 
 void SetBackgroundColour(HWND control, COLORREF colour) noexcept
 {
-    // The brush lives as long as the program; there are two such lines.
+    // The brush lives as long as the control, or until the next colour replaces it.
+    if (const HANDLE old = ::RemovePropA(control, kBackground))
+        ::DeleteObject(old);
     ::SetPropA(control, kBackground, ::CreateSolidBrush(colour));
 }
 

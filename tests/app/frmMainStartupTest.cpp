@@ -3,8 +3,11 @@
 #include "app/ProgramInfo.h"
 #include "app/frmMain.h"
 #include "support/RegistrySandbox.h"
+#include "win/ControlLook.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 namespace zarnex {
 namespace {
@@ -109,6 +112,32 @@ TEST_F(frmMainStartupTest, TheWindowIsTheDialogFaceBehindItsPanels)
     ASSERT_TRUE(window.Create(SW_HIDE));
     EXPECT_EQ(reinterpret_cast<HBRUSH>(::GetClassLongPtrA(window.Handle(), GCLP_HBRBACKGROUND)),
               ::GetSysColorBrush(COLOR_BTNFACE));
+}
+
+TEST_F(frmMainStartupTest, AnotherSchemeChosenWhileTheWindowIsOpenTakesEffectAtOnce)
+{
+    frmMain window;
+    ASSERT_TRUE(window.Create(SW_HIDE));
+    const HWND list = window.Control(ControlId::kCList);
+    const HWND link = window.Control(ControlId::kLblWWW + 2);
+    const COLORREF designBlue = ListView_GetTextColor(list);
+
+    // A high-contrast scheme: white on black, links in yellow.
+    const int roles[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HOTLIGHT};
+    COLORREF saved[3];
+    for (size_t i = 0; i < 3; ++i)
+        saved[i] = ::GetSysColor(roles[i]);
+    const COLORREF contrast[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 0)};
+    ASSERT_TRUE(::SetSysColors(3, roles, contrast));
+    ::SendMessageA(window.Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(ListView_GetTextColor(list), RGB(255, 255, 255));
+    EXPECT_EQ(TextColour(link), std::optional<COLORREF>(RGB(255, 255, 0)));
+
+    // The default scheme again: the design's own colours again.
+    ASSERT_TRUE(::SetSysColors(3, roles, saved));
+    ::SendMessageA(window.Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(ListView_GetTextColor(list), designBlue);
+    EXPECT_EQ(TextColour(link), std::optional<COLORREF>(RGB(0, 0, 192)));
 }
 
 } // namespace
