@@ -3,7 +3,6 @@
 #include "app/frmMain.h"
 
 #include "app/Settings.h"
-#include "backup/ImportCheck.h"
 #include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
 #include "backup/UndoEntries.h"
@@ -111,13 +110,10 @@ void frmMain::RestoreBackup()
     const std::string name = ChosenBackup();
     if (name.empty())
         return;
-    // A key a removal cut short left set aside is given its name back before anything
-    // is imported beside it.
-    GiveBackWhatARemovalLeft();
     const std::string source = programFolder_ + Settings::kBackupsTail + "\\" + name;
     const std::string copy = Files().GetTempDirectory() + name;
-    // Parsed whole before the editor sees it: a cut or damaged file is not imported
-    // as far as the editor gets.
+    // Parsed whole before anything is written: a cut or damaged file is not imported as
+    // far as the editor gets.
     if (!::CopyFileA(source.c_str(), copy.c_str(), FALSE) || !IsWholeRegFile(copy)) {
         ::DeleteFileA(copy.c_str());
         MessageBox(LangText("38") + "\n" + source + "\n" +
@@ -127,33 +123,36 @@ void frmMain::RestoreBackup()
     }
     // An import writes over what is there: the user says so first. An undo file
     // brings back what a removal took; a backup, the whole registry.
-    const std::optional<std::vector<RegFileSection>> sections = SectionsOf(copy);
-    const bool undoFile = IsUndoFileName(name) && sections;
+    std::optional<std::vector<UndoEntry>> undoEntries;
+    if (IsUndoFileName(name))
+        if (std::optional<std::vector<RegFileSection>> sections = SectionsOf(copy))
+            undoEntries = UndoEntriesOf(std::move(*sections));
     const std::string question =
-        undoFile ? CountText("88", EntriesOfUndoFile(*sections),
-                             "This undo file brings back %1 removed entry. Bring it back now?",
-                             "This undo file brings back %1 removed entries. Bring them back now?")
-                 : LangText("37") + "\n" + name;
+        undoEntries ? CountText("88", undoEntries->size(),
+                                "This undo file brings back %1 removed entry. Bring it back now?",
+                                "This undo file brings back %1 removed entries. Bring them back now?")
+                    : LangText("37") + "\n" + name;
     if (MessageBox(question, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         ::DeleteFileA(copy.c_str());
         return;
     }
     // An undo file's entries are written back exactly, as the chosen ones are: what is
     // there again is overwritten only when the user says so, and saved first.
-    if (undoFile) {
+    if (undoEntries) {
         ::DeleteFileA(copy.c_str());
-        const std::vector<UndoEntry> entries = UndoEntriesOf(*sections);
         std::vector<const UndoEntry*> all;
-        for (const UndoEntry& entry : entries)
+        for (const UndoEntry& entry : *undoEntries)
             all.push_back(&entry);
         RestoreUndoEntries(all);
         return;
     }
-    // A backup of the whole registry goes through the registry editor. (Its entries are
-    // not read back: a whole registry holds keys that change all the time.)
+    // A backup of the whole registry goes through the registry editor, once a key a
+    // removal cut short left set aside has its name back. (Its entries are not read
+    // back: a whole registry holds keys that change all the time.)
+    GiveBackWhatARemovalLeft();
     const auto exitCode = RunRegistryEditor("/s " + Quoted(copy), DoEvents);
     ::DeleteFileA(copy.c_str());
-    if (!exitCode || *exitCode != 0 || !sections) {
+    if (!exitCode || *exitCode != 0) {
         MessageBox(LangText("40") + "\n" + source, MB_ICONERROR | MB_OK);
         return;
     }

@@ -6,8 +6,7 @@
 #include "app/Settings.h"
 #include "backup/EntryRestore.h"
 #include "entries/EntryKinds.h"
-#include "registry/RootKeys.h"
-#include "registry/cRegSearch.h"
+#include "leftovers/LeftoverShapes.h"
 #include "removal/RemovalLock.h"
 #include "win/ScopedFlag.h"
 #include "win/Text.h"
@@ -21,19 +20,19 @@ namespace {
 // The entry as the results list shows a row: root, key, value name, data, kind.
 ResultRow RowOf(const UndoEntry& entry)
 {
-    const std::string key = Narrow(entry.Key);
-    const size_t slash = key.find('\\');
     ResultRow row;
-    row.RootName = key.substr(0, slash);
-    row.KeyPath = slash == std::string::npos ? std::string() : key.substr(slash + 1);
-    row.Root = RootKeyFromName(row.RootName).value_or(nullptr);
+    if (std::optional<KeyPlace> place = PlaceOfKeyName(entry.Key)) {
+        row.Root = place->root;
+        row.RootName = std::move(place->rootName);
+        row.KeyPath = std::move(place->path);
+    } else {
+        row.RootName = Narrow(entry.Key); // a root the registry lacks: shown, never written
+    }
     row.Type = KindOfValue(row.RootName, row.KeyPath);
     if (const StoredValue* value = entry.Value()) {
         row.Kind = RowKind::Value;
         row.ValueName = Narrow(value->Name);
-        std::vector<unsigned char> bytes = value->Bytes;
-        bytes.insert(bytes.end(), {0, 0});
-        row.ValueText = cRegSearch::ValueText(value->Type, bytes.data(), std::max<size_t>(value->Bytes.size(), 1), true);
+        row.ValueText = TextOf(*value);
     } else {
         row.Kind = RowKind::Key;
     }
@@ -67,7 +66,8 @@ std::wstring DateAndTime(const FILETIME& written)
 std::wstring frmMain::DescribeBackup(const std::string& name, const FILETIME& written)
 {
     const std::string kind = name.rfind("Removed(", 0) == 0    ? LangText("110", "Undo file of a removal")
-                             : name.rfind("Replaced(", 0) == 0 ? LangText("112", "Undo file of a restore")
+                             : name.rfind(std::string(kReplacedPrefix) + "(", 0) == 0
+                                 ? LangText("112", "Undo file of a restore")
                                                                : LangText("111", "Backup of the whole registry");
     std::wstring text = Widen(kind) + L", " + DateAndTime(written);
     if (!IsUndoFileName(name))
@@ -146,8 +146,12 @@ void frmMain::ShowUndoEntries()
     if (IsUndoFileName(name) &&
         ::GetFileAttributesExW(Widen(programFolder_ + Settings::kBackupsTail + "\\" + name).c_str(),
                                GetFileExInfoStandard, &file))
-        if (const std::vector<UndoEntry>* entries = UndoFileEntries(name, file.ftLastWriteTime))
-            undoEntries_ = *entries;
+        if (UndoFileEntries(name, file.ftLastWriteTime) != nullptr) {
+            // Taken, not copied: its count is kept apart, and a file of 100,000 entries
+            // is held once.
+            undoEntries_ = std::move(parsedUndoEntries_);
+            parsedUndoFile_.clear();
+        }
     std::vector<ResultRow> rows;
     rows.reserve(undoEntries_.size());
     for (size_t i = 0; i < undoEntries_.size(); ++i) {

@@ -3,7 +3,6 @@
 #include "backup/ImportCheck.h"
 #include "backup/RegistryBackup.h"
 #include "registry/NativeKey.h"
-#include "registry/RootKeys.h"
 #include "win/Text.h"
 
 #include <memory>
@@ -13,28 +12,10 @@ namespace zarnex {
 
 namespace {
 
-struct Where {
-    HKEY root = nullptr;
-    std::string rootName;
-    std::string path;
-};
-
-std::optional<Where> WhereOf(std::wstring_view key)
-{
-    const size_t slash = key.find(L'\\');
-    if (slash == std::wstring_view::npos)
-        return std::nullopt;
-    const std::string rootName = Narrow(key.substr(0, slash));
-    const std::optional<HKEY> root = RootKeyFromName(rootName);
-    if (!root)
-        return std::nullopt;
-    return Where{*root, rootName, Narrow(key.substr(slash + 1))};
-}
-
 // What the entry would overwrite, as it is now; nothing when it cannot be read whole.
 std::optional<EntrySnapshot> WhatIsThere(const UndoEntry& entry)
 {
-    const std::optional<Where> where = WhereOf(entry.Key);
+    const std::optional<KeyPlace> where = PlaceOfKeyName(entry.Key);
     if (!where)
         return std::nullopt;
     const StoredValue* value = entry.Value();
@@ -47,7 +28,7 @@ std::optional<EntrySnapshot> WhatIsThere(const UndoEntry& entry)
 LONG WriteBack(const UndoEntry& entry)
 {
     for (const RegFileSection& section : entry.Sections) {
-        const std::optional<Where> where = WhereOf(section.Key);
+        const std::optional<KeyPlace> where = PlaceOfKeyName(section.Key);
         if (!where)
             return ERROR_INVALID_PARAMETER;
         HKEY created = nullptr;
@@ -92,7 +73,7 @@ RestoreResult RestoreEntries(const std::vector<const UndoEntry*>& chosen, bool o
     std::vector<const UndoEntry*> writing;
     std::vector<EntrySnapshot> overwritten;
     for (const UndoEntry* entry : chosen) {
-        if (!WhereOf(entry->Key)) {
+        if (!PlaceOfKeyName(entry->Key)) {
             result.NotRestored.push_back(UndoEntryName(*entry) + ": its root is not one of the registry's");
             continue;
         }

@@ -28,7 +28,4 @@ struct RestoreResult {
 [[nodiscard]] RestoreResult RestoreEntries(const std::vector<const UndoEntry*>& chosen, bool overwrite,
                                            const std::string& backupsFolder, const SYSTEMTIME& now);
 
-// The name of a restore's own undo file begins so, as a removal's begins "Removed(".
-inline constexpr char kReplacedPrefix[] = "Replaced";
-
 } // namespace zarnex

@@ -1,7 +1,5 @@
 #include "backup/ImportCheck.h"
 
-#include "backup/UndoEntries.h"
-
 #include "registry/NativeKey.h"
 #include "registry/RootKeys.h"
 #include "win/Text.h"
@@ -38,11 +36,6 @@ std::vector<std::string> NotAsTheFileHolds(const std::vector<RegFileSection>& se
         }
     }
     return differing;
-}
-
-size_t EntriesOfUndoFile(const std::vector<RegFileSection>& sections)
-{
-    return UndoEntriesOf(sections).size();
 }
 
 } // namespace zarnex

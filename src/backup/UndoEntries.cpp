@@ -18,17 +18,19 @@ bool IsBelow(std::wstring_view key, std::wstring_view above) noexcept
                                   static_cast<int>(above.size()), TRUE) == CSTR_EQUAL;
 }
 
-// The open key a file's "ROOT\path" names; nothing when it is not there.
-UniqueHKey OpenNamed(std::wstring_view key)
+} // namespace
+
+std::optional<KeyPlace> PlaceOfKeyName(std::wstring_view key)
 {
     const size_t slash = key.find(L'\\');
-    const std::optional<HKEY> root = RootKeyFromName(Narrow(key.substr(0, slash)));
-    if (!root || slash == std::wstring_view::npos)
-        return UniqueHKey();
-    return OpenKeyPath(*root, key.substr(slash + 1), KEY_QUERY_VALUE);
+    if (slash == std::wstring_view::npos)
+        return std::nullopt;
+    std::string rootName = Narrow(key.substr(0, slash));
+    const std::optional<HKEY> root = RootKeyFromName(rootName);
+    if (!root)
+        return std::nullopt;
+    return KeyPlace{*root, std::move(rootName), Narrow(key.substr(slash + 1))};
 }
-
-} // namespace
 
 std::vector<UndoEntry> UndoEntriesOf(std::vector<RegFileSection> sections)
 {
@@ -56,12 +58,13 @@ std::string UndoEntryName(const UndoEntry& entry)
 
 bool IsUndoFileName(std::string_view name) noexcept
 {
-    return name.rfind("Removed(", 0) == 0 || name.rfind("Replaced(", 0) == 0;
+    return name.rfind("Removed(", 0) == 0 || name.rfind(std::string(kReplacedPrefix) + "(", 0) == 0;
 }
 
 bool ExistsNow(const UndoEntry& entry)
 {
-    const UniqueHKey key = OpenNamed(entry.Key);
+    const std::optional<KeyPlace> place = PlaceOfKeyName(entry.Key);
+    const UniqueHKey key = place ? OpenKeyPath(place->root, Widen(place->path), KEY_QUERY_VALUE) : UniqueHKey();
     if (!key)
         return false;
     const StoredValue* value = entry.Value();

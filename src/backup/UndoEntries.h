@@ -11,6 +11,9 @@
 
 #include "backup/RegFile.h"
 
+#include <windows.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +44,17 @@ struct UndoEntry {
 // True for the name of an undo file: a removal's ("Removed(...).reg") or a restore's
 // ("Replaced(...).reg", what it overwrote).
 [[nodiscard]] bool IsUndoFileName(std::string_view name) noexcept;
+
+// The name of a restore's own undo file begins so, as a removal's begins "Removed(".
+inline constexpr char kReplacedPrefix[] = "Replaced";
+
+// Where a file's key name ("HKEY_CURRENT_USER\Software\App") lies: its root, the root's
+// name and the path below it; nothing for a root the registry lacks, or a root alone.
+struct KeyPlace {
+    HKEY root = nullptr;
+    std::string rootName;
+    std::string path;
+};
+[[nodiscard]] std::optional<KeyPlace> PlaceOfKeyName(std::wstring_view key);
 
 } // namespace zarnex
