@@ -6,8 +6,17 @@
 #include "win/Text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zarnex {
+
+namespace {
+
+// What an extension's values say of its files, without doing anything with them: they
+// go with the file type when nothing else is left.
+constexpr std::array<std::string_view, 2> kDescriptions = {"Content Type", "PerceivedType"};
+
+} // namespace
 
 ExtensionLeftover JudgeExtension(const std::string& rootName, const EntrySnapshot& extension,
                                  const std::set<std::string>& removed)
@@ -32,9 +41,8 @@ ExtensionLeftover JudgeExtension(const std::string& rootName, const EntrySnapsho
         if (value.Name.empty() && value.Type == REG_SZ && removed.count(LowerAscii(TextOf(value)))) {
             leftover.values.push_back(row(path, value));
             defaultGoes = true;
-        } else if (!value.Bytes.empty() && std::any_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) {
-                       return b != 0;
-                   })) {
+        } else if (!value.Bytes.empty() && !IsAmongIgnoringAsciiCase(Narrow(value.Name), kDescriptions) &&
+                   std::any_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) { return b != 0; })) {
             othersLeft = true;
         }
     }

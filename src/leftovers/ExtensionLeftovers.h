@@ -1,7 +1,8 @@
 #pragma once
 // An extension that names a file type going whole loses that name: its default value,
 // and the type's values in its OpenWithProgids and OpenWithList keys. It goes whole
-// itself when nothing else is left in it.
+// itself when nothing else is left in it but what only describes its files (its
+// Content Type and PerceivedType).
 
 #include "entries/ResultRow.h"
 #include "leftovers/LeftoverShapes.h"

@@ -146,7 +146,10 @@ bool LeftoverCheck::FileType(const EntrySnapshot& key)
     // here as its current version.
     if (ReferencesWorking("progid", key) || TargetsFor(key).IsCurrentVersionOfAWorkingProgId(SubKeyName(key)))
         return false;
+    // A ProgID whose class, or current version, goes with the removal.
     bool evidence = false;
+    for (const ReferenceFound& reference : ReferencesIn("progid", key))
+        evidence = evidence || going_.count(LowerAscii(reference.name)) > 0;
     for (const EntrySnapshot& sub : key.SubKeys) {
         const std::string name = SubKeyName(sub);
         const bool known = std::any_of(kFileTypeParts.begin(), kFileTypeParts.end(),

@@ -52,7 +52,8 @@ private:
     [[nodiscard]] bool Verb(const EntrySnapshot& key);
 
     // A file type with nothing that works: no verb, no icon, no class or current version
-    // that works, only descriptive values.
+    // that works, only descriptive values; and something that shows it is gone: a verb
+    // or an icon gone, or its class or current version going.
     [[nodiscard]] bool FileType(const EntrySnapshot& key);
 
     // A default-programs registration: every file, URL and MIME association names a

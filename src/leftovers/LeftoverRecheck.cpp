@@ -1,10 +1,10 @@
 #include "leftovers/LeftoverRecheck.h"
 
-#include "leftovers/ClassReferences.h"
 #include "leftovers/ExtensionLeftovers.h"
 #include "leftovers/LeftoverCheck.h"
 #include "leftovers/LeftoverShapes.h"
 #include "leftovers/ProgramFolders.h"
+#include "leftovers/Registrations.h"
 #include "readings/KnownKeys.h"
 #include "win/Text.h"
 
@@ -17,9 +17,9 @@ RemovalContext ContextOf(const std::vector<ResultRow>& removing)
     RemovalContext context;
     std::set<Place> keys;
     for (const ResultRow& row : removing) {
+        context.going.Add(row);
         if (row.Kind != RowKind::Key)
             continue;
-        context.goingKeys.insert(KeyName(row.RootName, row.KeyPath));
         keys.insert(Place{row.RootName, row.KeyPath});
         if (PatternOf(row.RootName, row.KeyPath) == Pattern::FileType)
             context.removedTypes[row.RootName].insert(LowerAscii(ReferenceName(Place{row.RootName, row.KeyPath})));
@@ -107,21 +107,16 @@ std::vector<WaitingRow> RowsWaiting(const std::vector<ResultRow>& going, const s
 
 bool IsStillLeftover(const ResultRow& row, const RemovalContext& context)
 {
-    // A registration of a class that goes with the removal, or is registered nowhere.
-    if (row.Type == EntryKind::ShellExtension)
-        if (const std::string id = ClassOfRegistration(row); !id.empty())
-            return !IsClassRegistered(id, context.goingKeys);
+    // A registration of what goes with the removal, or is registered nowhere.
+    if (BrokenRegistrationOf(row, context.going))
+        return true;
     // A value or key naming the folder of a program that the removal shows is gone.
-    if (GoneFolderOf(row, context.goneFolders, context.goingKeys))
+    if (GoneFolderOf(row, context.goneFolders, context.going))
         return true;
     const auto types = context.removedTypes.find(row.RootName);
     const std::set<std::string> none;
     const std::set<std::string>& removedTypes = types == context.removedTypes.end() ? none : types->second;
     PathLookup lookup;
-    if (row.Kind == RowKind::Value && EqualIgnoringAsciiCase(row.KeyPath, "Software\\RegisteredApplications")) {
-        // A default program's name, when its Capabilities key goes in the same removal.
-        return context.goingKeys.count(KeyName(row.RootName, row.ValueText)) > 0;
-    }
     if (row.Kind == RowKind::Value) {
         // An extension's value that names a file type going whole.
         const std::optional<std::string_view> classes = ClassesPath(row.RootName, row.KeyPath);

@@ -3,6 +3,7 @@
 // so what the removal takes with it is read once, before anything goes.
 
 #include "entries/ResultRow.h"
+#include "leftovers/LeftoverShapes.h"
 
 #include <map>
 #include <set>
@@ -15,7 +16,7 @@ namespace zarnex {
 // the evidence away, and reading it per row would cost the square of the rows.
 struct RemovalContext {
     std::set<std::string> goneFolders;                        // program folders shown gone
-    std::set<std::string> goingKeys;                          // "root\path" of key rows, lower case
+    GoingEntries going;                                       // the keys and values of the rows
     std::set<std::string> goingNames;                         // classes and ProgIDs going, lower case
     std::map<std::string, std::set<std::string>> removedTypes; // by root: file types going, lower case
 };

@@ -224,4 +224,47 @@ std::string TextOf(const StoredValue& value)
     return cRegSearch::ValueText(value.Type, bytes.data(), std::max<size_t>(value.Bytes.size(), 1), true);
 }
 
+namespace {
+
+std::string GoingKeyName(const std::string& rootName, const std::string& path)
+{
+    return LowerAscii(rootName + "\\" + path);
+}
+
+} // namespace
+
+bool GoingEntries::HasKey(const std::string& rootName, const std::string& path) const
+{
+    std::string name = GoingKeyName(rootName, path);
+    for (;;) {
+        if (keys.count(name))
+            return true;
+        const size_t slash = name.rfind('\\');
+        if (slash == std::string::npos || name.find('\\') == slash)
+            return false; // never the root itself
+        name.resize(slash);
+    }
+}
+
+bool GoingEntries::HasValue(const std::string& rootName, const std::string& path, const std::string& name) const
+{
+    return values.count({GoingKeyName(rootName, path), LowerAscii(name)}) > 0 || HasKey(rootName, path);
+}
+
+void GoingEntries::Add(const ResultRow& row)
+{
+    if (row.Kind == RowKind::Key)
+        keys.insert(GoingKeyName(row.RootName, row.KeyPath));
+    else
+        values.insert({GoingKeyName(row.RootName, row.KeyPath), LowerAscii(row.ValueName)});
+}
+
+GoingEntries GoingOf(const std::vector<ResultRow>& rows)
+{
+    GoingEntries going;
+    for (const ResultRow& row : rows)
+        going.Add(row);
+    return going;
+}
+
 } // namespace zarnex

@@ -6,6 +6,7 @@
 // the small words the leftovers' code shares: a key's place, its parent and last part,
 // the classes key it lies in, and a snapshot's values read as text.
 
+#include "entries/ResultRow.h"
 #include "registry/EntrySnapshot.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zarnex {
@@ -78,5 +80,16 @@ inline constexpr std::array<std::string_view, 7> kVerbHosts = {
 [[nodiscard]] const StoredValue* ValueOf(const EntrySnapshot& key, std::string_view name);
 [[nodiscard]] bool IsString(const StoredValue& value);
 [[nodiscard]] std::string TextOf(const StoredValue& value);
+
+// What one removal takes: its keys ("root\path", lower case) and its values.
+struct GoingEntries {
+    std::set<std::string> keys;
+    std::set<std::pair<std::string, std::string>> values; // key as `keys` holds it, value name in lower case
+
+    [[nodiscard]] bool HasKey(const std::string& rootName, const std::string& path) const; // it, or one above it
+    [[nodiscard]] bool HasValue(const std::string& rootName, const std::string& path, const std::string& name) const;
+    void Add(const ResultRow& row);
+};
+[[nodiscard]] GoingEntries GoingOf(const std::vector<ResultRow>& rows);
 
 } // namespace zarnex

@@ -1,11 +1,11 @@
 #include "leftovers/Leftovers.h"
 
 #include "entries/EntryKinds.h"
-#include "leftovers/ClassReferences.h"
 #include "leftovers/ExtensionLeftovers.h"
 #include "leftovers/LeftoverCheck.h"
 #include "leftovers/LeftoverShapes.h"
 #include "leftovers/ProgramFolders.h"
+#include "leftovers/Registrations.h"
 #include "leftovers/References.h"
 #include "readings/KnownKeys.h"
 #include "registry/EntrySnapshot.h"
@@ -81,14 +81,14 @@ std::set<Place> VerbsOfGoneHandlers(const std::set<Place>& leftovers, const std:
     return verbs;
 }
 
-// The registrations of default programs (RegisteredApplications' values, each naming a
-// Capabilities key) whose every association names a type that is gone or goes.
-std::vector<std::pair<Place, ResultRow>> RegistrationsOfGoneTypes(const std::set<std::string>& going, PathLookup& lookup)
+// The Capabilities keys of default programs (RegisteredApplications names each) whose
+// every association names a type that is gone or goes. Their names in
+// RegisteredApplications follow as registrations (Registrations.h).
+std::set<Place> CapabilitiesOfGoneTypes(const std::set<std::string>& going, PathLookup& lookup)
 {
-    std::vector<std::pair<Place, ResultRow>> found;
+    std::set<Place> found;
     for (const char* rootName : {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"}) {
-        const Place registered{rootName, "Software\\RegisteredApplications"};
-        const std::optional<EntrySnapshot> list = Read(registered);
+        const std::optional<EntrySnapshot> list = Read(Place{rootName, "Software\\RegisteredApplications"});
         if (!list)
             continue;
         for (const StoredValue& value : list->Values) {
@@ -98,15 +98,40 @@ std::vector<std::pair<Place, ResultRow>> RegistrationsOfGoneTypes(const std::set
             if (PatternOf(rootName, capabilities.path) != Pattern::Capabilities)
                 continue;
             const std::optional<EntrySnapshot> tree = Read(capabilities);
-            if (!tree || !LeftoverCheck(rootName, lookup, going).Is(Pattern::Capabilities, *tree))
-                continue;
-            found.emplace_back(capabilities,
-                               ResultRow{RowKind::Value, RootKeyFromName(rootName).value_or(nullptr), rootName,
-                                         registered.path, Narrow(value.Name), TextOf(value), false,
-                                         EntryKind::OtherValue});
+            if (tree && LeftoverCheck(rootName, lookup, going).Is(Pattern::Capabilities, *tree))
+                found.insert(capabilities);
         }
     }
     return found;
+}
+
+// The ProgIDs of the classes that go (the class names them: ProgID and
+// VersionIndependentProgID), in the same classes, each a leftover when nothing else in
+// it works.
+std::set<Place> ProgIdsOfGoneClasses(const std::set<Place>& leftovers, const std::set<std::string>& going,
+                                     PathLookup& lookup)
+{
+    std::set<Place> progIds;
+    for (const Place& place : leftovers) {
+        if (PatternOf(place.rootName, place.path) != Pattern::ComClass)
+            continue;
+        const std::optional<EntrySnapshot> tree = Read(place);
+        if (!tree)
+            continue;
+        for (const std::string_view name : {"ProgID", "VersionIndependentProgID"}) {
+            const EntrySnapshot* sub = SubKeyNamed(*tree, name);
+            const StoredValue* named = sub ? ValueOf(*sub, "") : nullptr;
+            if (named == nullptr || !IsString(*named) || TextOf(*named).empty())
+                continue;
+            const Place progId{place.rootName, ClassesRootOf(place) + "\\" + TextOf(*named)};
+            if (PatternOf(progId.rootName, progId.path) != Pattern::FileType || leftovers.count(progId))
+                continue;
+            if (const std::optional<EntrySnapshot> key = Read(progId))
+                if (LeftoverCheck(progId.rootName, lookup, going).Is(Pattern::FileType, *key))
+                    progIds.insert(progId);
+        }
+    }
+    return progIds;
 }
 
 // The keys the broken values point at that are leftovers.
@@ -150,20 +175,29 @@ void AddHolders(std::set<Place>& leftovers, PathLookup& lookup)
 }
 
 // The leftovers no broken value of their own points at, added to `leftovers`: verbs
-// that only classes going with them ran, and default-programs registrations whose
-// every association went. Their rows, with each registration's name in
-// RegisteredApplications beside its Capabilities key.
+// that only classes going with them ran, ProgIDs of classes that go, and
+// default-programs registrations whose every association went. What goes may leave
+// more with nothing that works (a ProgID after its class, its file type's holders, a
+// registration after its types): until nothing more joins. Their rows.
 std::vector<ResultRow> AddLeftoversWithoutRows(std::set<Place>& leftovers, PathLookup& lookup)
 {
     std::vector<ResultRow> rows;
-    for (const Place& verb : VerbsOfGoneHandlers(leftovers, GoingNames(leftovers), lookup))
-        if (leftovers.insert(verb).second)
-            rows.push_back(KeyRow(verb, false));
-    for (const auto& [capabilities, registration] : RegistrationsOfGoneTypes(GoingNames(leftovers), lookup))
-        if (leftovers.insert(capabilities).second) {
-            rows.push_back(KeyRow(capabilities, false));
-            rows.push_back(registration);
-        }
+    for (bool joined = true; joined;) {
+        joined = false;
+        const std::set<std::string> going = GoingNames(leftovers);
+        std::set<Place> found = VerbsOfGoneHandlers(leftovers, going, lookup);
+        for (const Place& progId : ProgIdsOfGoneClasses(leftovers, going, lookup))
+            found.insert(progId);
+        for (const Place& capabilities : CapabilitiesOfGoneTypes(going, lookup))
+            found.insert(capabilities);
+        for (const Place& place : found)
+            if (leftovers.insert(place).second) {
+                rows.push_back(KeyRow(place, false));
+                joined = true;
+            }
+        if (joined)
+            AddHolders(leftovers, lookup);
+    }
     return rows;
 }
 
@@ -227,13 +261,9 @@ std::vector<ResultRow> FoldedRows(std::vector<ResultRow>& rows, const std::set<P
             for (const ResultRow& extension : extensions->second)
                 plan.emplace_back(extension);
     }
-    for (const ResultRow& extra : withoutRows) {
-        const Place place{extra.RootName, extra.KeyPath};
-        if (extra.Kind == RowKind::Value)
-            plan.emplace_back(extra); // a registration's name beside its Capabilities key
-        else if (leftovers.count(place) && shown.insert(place).second)
+    for (const ResultRow& extra : withoutRows)
+        if (const Place place{extra.RootName, extra.KeyPath}; leftovers.count(place) && shown.insert(place).second)
             plan.emplace_back(extra);
-    }
     std::vector<ResultRow> folded;
     folded.reserve(plan.size());
     for (auto& step : plan)
@@ -257,35 +287,36 @@ void FoldLeftovers(std::vector<ResultRow>& rows)
 
 std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row)
 {
-    // A registration: the class it names is gone, or goes with it.
-    if (row.Type == EntryKind::ShellExtension)
-        if (std::string id = ClassOfRegistration(row); !id.empty())
-            return LeftoverEvidence{false, std::move(id), true};
+    // A registration: what it names is gone, or goes with it.
+    if (std::optional<Registration> registration = BrokenRegistrationOf(row, {}, true))
+        return LeftoverEvidence{registration->target == Target::Class ? Because::ClassGone : Because::EntryGone,
+                                std::move(registration->id)};
+    if (row.Kind != RowKind::Key)
+        return std::nullopt;
     const std::optional<Pattern> pattern = PatternOf(row.RootName, row.KeyPath);
     const std::optional<EntrySnapshot> tree = Read(Place{row.RootName, row.KeyPath});
     if (!tree)
         return std::nullopt;
     if (!pattern) {
         // A key that names nothing but a program's folder that is gone.
-        for (const StoredValue& value : tree->Values)
-            if (IsString(value))
-                if (std::optional<std::string> folder = MissingFolderIn(row.RootName, row.KeyPath, TextOf(value)))
-                    return LeftoverEvidence{false, std::move(*folder)};
+        if (std::optional<std::string> folder = FolderNamedIn(row.RootName, *tree))
+            return LeftoverEvidence{Because::FileMissing, std::move(*folder)};
         return std::nullopt;
     }
     if (*pattern == Pattern::Extension) {
         const StoredValue* byDefault = ValueOf(*tree, "");
         if (byDefault == nullptr)
             return std::nullopt;
-        return LeftoverEvidence{true, TextOf(*byDefault)};
+        return LeftoverEvidence{Because::FileTypeGoes, TextOf(*byDefault)};
     }
     PathLookup lookup;
     if (std::optional<std::string> missing = LeftoverCheck(row.RootName, lookup).MissingFileIn(*tree))
-        return LeftoverEvidence{false, std::move(*missing)};
-    // A verb only classes that are gone ran.
-    if (*pattern == Pattern::Verb)
-        for (const ReferenceFound& reference : ReferencesIn("verb", *tree))
-            return LeftoverEvidence{false, reference.name, true};
+        return LeftoverEvidence{Because::FileMissing, std::move(*missing)};
+    // A verb only classes that are gone ran; a ProgID whose class goes.
+    for (const std::string_view kind : {"verb", "progid"})
+        for (const ReferenceFound& reference : ReferencesIn(kind, *tree))
+            return LeftoverEvidence{reference.to == Referred::Class ? Because::ClassGone : Because::EntryGone,
+                                    reference.name};
     return std::nullopt;
 }
 

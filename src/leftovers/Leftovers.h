@@ -31,12 +31,18 @@ namespace zarnex {
 // are as they were.
 void FoldLeftovers(std::vector<ResultRow>& rows);
 
-// Why a leftover key is one: the file that one of its values names and that is gone;
-// for an extension, the file type it names. Nothing when it no longer tells.
+// Why a leftover is one: the file one of its values names and that is gone; the file
+// type an extension names; the class or other entry a registration names. Nothing when
+// it no longer tells.
+enum class Because {
+    FileMissing,  // Name: the missing file, or the gone program's folder
+    FileTypeGoes, // Name: the file type it names, going whole
+    ClassGone,    // Name: the class it names, gone or going
+    EntryGone,    // Name: the entry it names (a key, a ProgID, a Run value), gone or going
+};
 struct LeftoverEvidence {
-    bool FileType = false; // names a file type going whole, not a missing file
-    std::string Name;      // the missing file, the file type, or the class
-    bool Class = false;    // names a class that is gone or goes with it (References.h)
+    Because Why;
+    std::string Name;
 };
 [[nodiscard]] std::optional<LeftoverEvidence> EvidenceOf(const ResultRow& row);
 

@@ -47,18 +47,6 @@ std::optional<std::string> MissingFolderNamed(const std::string& rootName, const
     return std::string(folder);
 }
 
-std::string TextOf(const StoredValue& value)
-{
-    std::vector<unsigned char> bytes = value.Bytes;
-    bytes.insert(bytes.end(), {0, 0});
-    return cRegSearch::ValueText(value.Type, bytes.data(), std::max<size_t>(value.Bytes.size(), 1), true);
-}
-
-bool IsString(const StoredValue& value)
-{
-    return value.Type == REG_SZ || value.Type == REG_EXPAND_SZ;
-}
-
 std::optional<EntrySnapshot> Read(const ResultRow& row)
 {
     const std::optional<HKEY> root = RootKeyFromName(row.RootName);
@@ -160,23 +148,91 @@ std::string KeyName(const std::string& rootName, const std::string& keyPath)
     return LowerAscii(rootName + "\\" + keyPath);
 }
 
-std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std::string>& folders,
-                                        const std::set<std::string>& goingKeys)
+namespace {
+
+// A value that holds nothing: an empty string, no data (an installer's key-path marker).
+bool HoldsNothing(const StoredValue& value)
 {
-    PathLookup lookup;
-    if (row.Kind == RowKind::Value) {
-        const std::optional<std::string> folder = MissingFolderNamed(row.RootName, row.KeyPath, row.ValueText, lookup);
-        return folder && folders.count(LowerAscii(*folder)) ? folder : std::nullopt;
+    if (value.Bytes.empty())
+        return true;
+    return (value.Type == REG_SZ || value.Type == REG_EXPAND_SZ || value.Type == REG_MULTI_SZ) &&
+           std::all_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) { return b == 0; });
+}
+
+bool WithinAny(const std::string& path, const std::set<std::string>& folders)
+{
+    const std::string lower = LowerAscii(path);
+    for (size_t slash = lower.rfind('\\'); slash != std::string::npos && slash > 2; slash = lower.rfind('\\', slash - 1))
+        if (folders.count(lower.substr(0, slash)))
+            return true;
+    return false;
+}
+
+// Whether a program's own key is a husk of the gone program: nothing in its tree but
+// values naming one of the gone folders (or a missing file in one), values that hold
+// nothing, and sub keys the removal takes.
+class HuskCheck {
+public:
+    HuskCheck(const std::string& rootName, const std::set<std::string>& folders, const GoingEntries& going,
+              PathLookup& lookup)
+        : rootName_(rootName), folders_(folders), going_(going), lookup_(lookup)
+    {
     }
-    // A key: every value names the same gone folder, and every sub key goes too.
-    const std::optional<EntrySnapshot> key = Read(row);
-    if (!key || key->Values.empty())
+
+    // True when the tree holds nothing else; *named when something in it names a gone folder.
+    bool Is(const EntrySnapshot& key, bool* named)
+    {
+        const std::string path = PathOf(key, rootName_);
+        if (going_.HasKey(rootName_, path)) {
+            *named = true;
+            return true;
+        }
+        for (const StoredValue& value : key.Values) {
+            const std::string name = Narrow(value.Name);
+            if (HoldsNothing(value))
+                continue;
+            // A value listed on its own is folded into the key: it is judged by what it names.
+            if (!NamesGoneFolder(path, name, value))
+                return false;
+            *named = true;
+        }
+        for (const EntrySnapshot& sub : key.SubKeys)
+            if (!Is(sub, named))
+                return false;
+        return true;
+    }
+
+private:
+    bool NamesGoneFolder(const std::string& path, const std::string& name, const StoredValue& value)
+    {
+        if (!IsString(value))
+            return false;
+        const std::string text = TextOf(value);
+        if (const std::optional<std::string> folder = MissingFolderNamed(rootName_, path, text, lookup_))
+            return folders_.count(LowerAscii(*folder)) > 0;
+        std::string missing;
+        return IsMissingFileValue(rootName_, path, name, text, lookup_, &missing) && WithinAny(missing, folders_);
+    }
+
+    const std::string& rootName_;
+    const std::set<std::string>& folders_;
+    const GoingEntries& going_;
+    PathLookup& lookup_;
+};
+
+// The strict reading outside a program's own keys: every value names the same gone
+// folder, and every sub key goes.
+std::optional<std::string> EveryValueNamesTheFolder(const ResultRow& row, const EntrySnapshot& key,
+                                                    const std::set<std::string>& folders, const GoingEntries& going,
+                                                    PathLookup& lookup)
+{
+    if (key.Values.empty())
         return std::nullopt;
-    for (const EntrySnapshot& sub : key->SubKeys)
-        if (!goingKeys.count(LowerAscii(Narrow(sub.Key))))
+    for (const EntrySnapshot& sub : key.SubKeys)
+        if (!going.HasKey(row.RootName, PathOf(sub, row.RootName)))
             return std::nullopt;
     std::optional<std::string> named;
-    for (const StoredValue& value : key->Values) {
+    for (const StoredValue& value : key.Values) {
         const std::optional<std::string> folder =
             IsString(value) ? MissingFolderNamed(row.RootName, row.KeyPath, TextOf(value), lookup) : std::nullopt;
         if (!folder || !folders.count(LowerAscii(*folder)) || (named && LowerAscii(*named) != LowerAscii(*folder)))
@@ -186,48 +242,127 @@ std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std
     return named;
 }
 
+// The highest of the program's own keys, from `key` up to its vendor's, that is a husk.
+std::optional<Place> HuskAbove(const Place& key, const std::set<std::string>& folders, const GoingEntries& going,
+                               PathLookup& lookup)
+{
+    std::optional<Place> top;
+    HuskCheck husk(key.rootName, folders, going, lookup);
+    for (Place at = key; IsProgramsOwnKey(at.rootName, at.path); at.path = std::string(Parent(at.path))) {
+        const std::optional<EntrySnapshot> tree = Read(at);
+        bool named = false;
+        if (!tree || !husk.Is(*tree, &named) || !named)
+            break;
+        top = at;
+    }
+    return top;
+}
+
+} // namespace
+
+std::optional<std::string> FolderNamedIn(const std::string& rootName, const EntrySnapshot& tree)
+{
+    PathLookup lookup;
+    const std::string path = PathOf(tree, rootName);
+    for (const StoredValue& value : tree.Values) {
+        if (!IsString(value))
+            continue;
+        if (std::optional<std::string> folder = MissingFolderNamed(rootName, path, TextOf(value), lookup))
+            return folder;
+        std::string missing;
+        if (IsMissingFileValue(rootName, path, Narrow(value.Name), TextOf(value), lookup, &missing))
+            return missing.substr(0, missing.rfind('\\'));
+    }
+    for (const EntrySnapshot& sub : tree.SubKeys)
+        if (std::optional<std::string> folder = FolderNamedIn(rootName, sub))
+            return folder;
+    return std::nullopt;
+}
+
+std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std::string>& folders,
+                                        const GoingEntries& going)
+{
+    PathLookup lookup;
+    if (row.Kind == RowKind::Value) {
+        const std::optional<std::string> folder = MissingFolderNamed(row.RootName, row.KeyPath, row.ValueText, lookup);
+        return folder && folders.count(LowerAscii(*folder)) ? folder : std::nullopt;
+    }
+    const std::optional<EntrySnapshot> key = Read(row);
+    if (!key || row.KeyPath.find('\\') == std::string::npos)
+        return std::nullopt; // never a key at a root's top
+    if (!IsProgramsOwnKey(row.RootName, row.KeyPath))
+        return EveryValueNamesTheFolder(row, *key, folders, going, lookup);
+    // The key itself is among those going: its own tree is judged, not its row.
+    GoingEntries others = going;
+    others.keys.erase(KeyName(row.RootName, row.KeyPath));
+    bool named = false;
+    if (!HuskCheck(row.RootName, folders, others, lookup).Is(*key, &named) || !named)
+        return std::nullopt;
+    return FolderNamedIn(row.RootName, *key);
+}
+
 void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows)
 {
-    if (folderRows.empty())
-        return;
     const std::set<std::string> folders = GoneProgramFolders(rows);
     if (folders.empty())
         return;
-    std::set<std::string> goingKeys;
-    for (const ResultRow& row : rows)
-        if (row.Kind == RowKind::Key)
-            goingKeys.insert(KeyName(row.RootName, row.KeyPath));
-    const auto within = [&](const std::string& name) {
-        for (size_t slash = name.rfind('\\'); slash != std::string::npos; slash = name.rfind('\\', slash - 1)) {
-            if (goingKeys.count(name.substr(0, slash)))
-                return true;
-            if (slash == 0)
-                break;
-        }
-        return false;
-    };
-    std::map<std::pair<std::string, std::string>, std::vector<ResultRow>> byKey;
+    const GoingEntries going = GoingOf(rows);
+    PathLookup lookup;
+    // The values naming a gone folder, by key, but those a key going takes with it.
+    std::map<Place, std::vector<ResultRow>> byKey;
     for (const ResultRow& row : folderRows)
-        if (!goingKeys.count(KeyName(row.RootName, row.KeyPath)) && !within(KeyName(row.RootName, row.KeyPath)) &&
-            GoneFolderOf(row, folders))
-            byKey[{row.RootName, row.KeyPath}].push_back(row);
-    for (auto& [place, values] : byKey) {
-        ResultRow asKey{RowKind::Key, values.front().Root, place.first, place.second, {}, {}, false, values.front().Type};
-        // A key that holds nothing but the folder goes whole, once the keys below it
-        // that are listed go (their rows stay: each is checked on its own before it
-        // goes); never a key at a root's top.
-        if (place.second.find('\\') != std::string::npos && GoneFolderOf(asKey, folders, goingKeys)) {
-            // Before the rows of the keys below it: it goes whole first, as the undo file
-            // holds it, and theirs are gone by then.
-            const std::string below = KeyName(place.first, place.second) + "\\";
-            const auto first = std::find_if(rows.begin(), rows.end(), [&](const ResultRow& row) {
-                return KeyName(row.RootName, row.KeyPath).rfind(below, 0) == 0;
-            });
-            rows.insert(first, std::move(asKey));
-            continue;
+        if (!going.HasKey(row.RootName, row.KeyPath) && GoneFolderOf(row, folders))
+            byKey[Place{row.RootName, row.KeyPath}].push_back(row);
+
+    // The keys that go whole: a program's own key left a husk (from a key holding such a
+    // value or a listed one, up to its vendor's), or elsewhere a key whose every value
+    // names the folder.
+    std::set<Place> whole;
+    std::set<Place> candidates;
+    for (const auto& [place, values] : byKey)
+        candidates.insert(place);
+    for (const ResultRow& row : rows)
+        if (row.Kind == RowKind::Value && IsProgramsOwnKey(row.RootName, row.KeyPath))
+            candidates.insert(Place{row.RootName, row.KeyPath});
+    for (const Place& place : candidates) {
+        if (place.path.find('\\') == std::string::npos)
+            continue; // never a key at a root's top
+        if (IsProgramsOwnKey(place.rootName, place.path)) {
+            if (std::optional<Place> husk = HuskAbove(place, folders, going, lookup))
+                whole.insert(*husk);
+        } else if (const std::optional<EntrySnapshot> key = Read(place)) {
+            const ResultRow asKey{RowKind::Key, nullptr, place.rootName, place.path, {}, {}, false, EntryKind::OtherValue};
+            if (EveryValueNamesTheFolder(asKey, *key, folders, going, lookup))
+                whole.insert(place);
         }
-        for (ResultRow& value : values)
-            rows.push_back(std::move(value));
+    }
+    for (auto inner = whole.begin(); inner != whole.end();) {
+        const bool held = std::any_of(whole.begin(), whole.end(),
+                                      [&](const Place& outer) { return &outer != &*inner && IsWithin(*inner, outer); });
+        inner = held ? whole.erase(inner) : std::next(inner);
+    }
+
+    // Each goes before the rows of the keys below it (it goes whole first, as the undo
+    // file holds it, and theirs are gone by then; each is still checked on its own), and
+    // takes the values listed in it.
+    for (const Place& key : whole) {
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [&](const ResultRow& row) {
+                                      return row.Kind == RowKind::Value && IsWithin(Place{row.RootName, row.KeyPath}, key);
+                                  }),
+                   rows.end());
+        const std::string below = KeyName(key.rootName, key.path) + "\\";
+        const auto first = std::find_if(rows.begin(), rows.end(), [&](const ResultRow& row) {
+            return KeyName(row.RootName, row.KeyPath).rfind(below, 0) == 0;
+        });
+        rows.insert(first, ResultRow{RowKind::Key, RootKeyFromName(key.rootName).value_or(nullptr), key.rootName,
+                                     key.path, {}, {}, false, KindOfEntry(key.rootName, key.path)});
+    }
+    for (auto& [place, values] : byKey) {
+        const bool taken = std::any_of(whole.begin(), whole.end(), [&](const Place& key) { return IsWithin(place, key); });
+        if (!taken)
+            for (ResultRow& value : values)
+                rows.push_back(std::move(value));
     }
 }
 

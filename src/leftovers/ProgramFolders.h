@@ -5,9 +5,13 @@
 // folder of a missing program that a startup entry, a verb, an App Paths entry, a class
 // server or an uninstaller names) and that folder itself is gone, a value that names
 // exactly that folder is a leftover of the program too, and a key whose every value
-// names it goes whole.
+// names it goes whole. A program's own settings key (Software\<Vendor>\<Program>) goes
+// whole when nothing is left in it but what names the gone folder, what holds nothing
+// (an installer's empty markers) and what the removal takes; so does its vendor's key
+// when that leaves it empty.
 
 #include "entries/ResultRow.h"
+#include "leftovers/LeftoverShapes.h"
 #include "readings/PathLookup.h"
 
 #include <optional>
@@ -29,16 +33,20 @@ namespace zarnex {
 
 // Adds the kept-aside rows whose folder is one of the rows' gone program folders, each
 // value once, after the leftovers are folded (their keys are evidence too); a key
-// whose every value is such a row, and whose sub keys all go, becomes one key row.
+// whose every value is such a row, and whose sub keys all go, becomes one key row, and
+// a program's own key left a husk goes whole with what is in it.
 void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows);
 
-// The gone folder a row names (a value, or every value of a key whose sub keys are all
-// among `goingKeys`, "root\path" in lower case), when it is one of `folders`; nothing
-// otherwise. Asked again before the row's entry is removed.
+// The gone folder a row names (a value; every value of a key whose sub keys all go; a
+// program's own key left a husk), when it is one of `folders`; nothing otherwise. Asked
+// again before the row's entry is removed.
 [[nodiscard]] std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std::string>& folders,
-                                                      const std::set<std::string>& goingKeys = {});
+                                                      const GoingEntries& going = {});
 
-// "root\path" in lower case, as goingKeys holds keys.
+// The gone folder a key's tree names first: a value naming it, or a missing file in it.
+[[nodiscard]] std::optional<std::string> FolderNamedIn(const std::string& rootName, const EntrySnapshot& tree);
+
+// "root\path" in lower case, as GoingEntries holds keys.
 [[nodiscard]] std::string KeyName(const std::string& rootName, const std::string& keyPath);
 
 // The one folder the text names, written the usual way, when nothing is there.

@@ -52,6 +52,13 @@ constexpr std::array<std::string_view, 3> kAdvertisedKeys = {"command", "InprocS
 // Where an old program's writes to HKEY_LOCAL_MACHINE go instead, in its user's classes.
 constexpr std::string_view kVirtualStore = "VirtualStore\\MACHINE";
 
+// The names below Software that are no program's own: Windows' and the platforms'
+// every program shares. A newcomer adds a line.
+constexpr std::array<std::string_view, 11> kSharedSoftware = {
+    "Classes",  "Clients", "Microsoft", "Policies", "RegisteredApplications", "Wow6432Node",
+    "ODBC",     "Wine",    "JavaSoft",  "Python",   "Khronos",
+};
+
 constexpr std::array<std::string_view, 2> kMuiCacheProperties = {".FriendlyAppName", ".ApplicationCompany"};
 
 // The machine's known folders by the ids that value names carry in their place
@@ -215,6 +222,23 @@ bool IsCurrentUserKey(std::string_view rootName, std::string_view keyPath)
     const std::string_view sid = CurrentUserSid();
     return account.size() >= sid.size() && EqualIgnoringAsciiCase(account.substr(0, sid.size()), sid) &&
            (account.size() == sid.size() || EqualIgnoringAsciiCase(account.substr(sid.size()), "_Classes"));
+}
+
+bool IsProgramsOwnKey(std::string_view rootName, std::string_view keyPath)
+{
+    size_t at = 0;
+    if (rootName == "HKEY_USERS") {
+        if (EndsWithNoCase(NextComponent(keyPath, &at), "_Classes"))
+            return false;
+    } else if (rootName != "HKEY_LOCAL_MACHINE" && rootName != "HKEY_CURRENT_USER") {
+        return false;
+    }
+    if (!EqualIgnoringAsciiCase(NextComponent(keyPath, &at), "Software"))
+        return false;
+    std::string_view vendor = NextComponent(keyPath, &at);
+    if (EqualIgnoringAsciiCase(vendor, "Wow6432Node"))
+        vendor = NextComponent(keyPath, &at);
+    return !vendor.empty() && !IsAmongIgnoringAsciiCase(vendor, kSharedSoftware);
 }
 
 ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath)

@@ -38,6 +38,11 @@ namespace zarnex {
 // HKEY_USERS.
 [[nodiscard]] bool IsCurrentUserKey(std::string_view rootName, std::string_view keyPath);
 
+// True for a key a program keeps for itself: below the Software key of the machine or
+// of an account (either view), under a vendor's or a program's own name, not one that
+// Windows or a platform every program shares defines (Microsoft, Classes, Policies, ...).
+[[nodiscard]] bool IsProgramsOwnKey(std::string_view rootName, std::string_view keyPath);
+
 // Where a value under this key was found, for expanding its variables.
 [[nodiscard]] ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath);
 

@@ -17,14 +17,6 @@ namespace zarnex {
 
 namespace {
 
-// The value's text as the scan renders it.
-std::string TextOf(StoredValue value)
-{
-    value.Bytes.push_back(0); // a value without data reads as zeros
-    value.Bytes.push_back(0);
-    return cRegSearch::ValueText(value.Type, value.Bytes.data(), std::max<size_t>(value.Bytes.size() - 2, 1), true);
-}
-
 // Whether the row's entry is still there at all.
 bool EntryExists(const ResultRow& row)
 {

@@ -89,20 +89,24 @@ std::string WhyListed(const ResultRow& row, const LanguageText& text)
     std::string problem;
     if (row.Kind == RowKind::Key && row.Root == HKEY_CLASSES_ROOT) {
         problem = FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath});
-    } else if (row.Kind == RowKind::Key) {
-        // A program's leftover: what made it one.
-        const std::optional<LeftoverEvidence> evidence = EvidenceOf(row);
-        if (!evidence)
-            problem = FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath});
-        else if (evidence->FileType)
+    } else if (const std::optional<LeftoverEvidence> evidence = EvidenceOf(row)) {
+        // A program's leftover, or a registration: what made it one.
+        switch (evidence->Why) {
+        case Because::FileTypeGoes:
             problem = FillPlaceholders(text("84", "names the file type %1, which goes with it"), {evidence->Name});
-        else if (evidence->Class)
+            break;
+        case Because::ClassGone:
             problem = FillPlaceholders(text("96", "names the class %1, which is gone or goes with it"), {evidence->Name});
-        else
+            break;
+        case Because::EntryGone:
+            problem = FillPlaceholders(text("119", "names %1, which is gone or goes with it"), {evidence->Name});
+            break;
+        case Because::FileMissing:
             problem = FillPlaceholders(text("75", "%1 does not exist"), {evidence->Name});
-    } else if (const std::optional<LeftoverEvidence> registration =
-                   row.Type == EntryKind::ShellExtension ? EvidenceOf(row) : std::nullopt) {
-        problem = FillPlaceholders(text("96", "names the class %1, which is gone or goes with it"), {registration->Name});
+            break;
+        }
+    } else if (row.Kind == RowKind::Key) {
+        problem = FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath});
     } else {
         // The file the scan missed, found again: a row keeps only what it shows.
         PathLookup lookup;

@@ -1,8 +1,8 @@
 #include "scan/Scan.h"
 
-#include "leftovers/ClassReferences.h"
 #include "leftovers/Leftovers.h"
 #include "leftovers/ProgramFolders.h"
+#include "leftovers/Registrations.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
 
@@ -53,8 +53,8 @@ std::string Scan::Fold(std::vector<ResultRow>& rows)
                 folders.push_back(std::move(folder));
         FoldLeftovers(rows);
         AddGoneProgramFolders(rows, folders);
-        // The registrations of classes that go, or that are registered nowhere.
-        for (ResultRow& registration : RegistrationsOfGoneClasses(rows, registrationPlaces_))
+        // The registrations of what goes, or of what is registered nowhere.
+        for (ResultRow& registration : RegistrationsOfGoneTargets(rows, registrationPlaces_))
             if (!ignored_.Contains(registration))
                 rows.push_back(std::move(registration));
         return {};

@@ -3,7 +3,7 @@
 // stored key with each value judged where it lies, the entries the user keeps left out,
 // and at the end a deleted program's values folded into its keys, with the values that
 // name its folder, and the registrations of the classes that go (shell extensions and
-// the like; see ClassReferences.h). The window and the console are two faces of it: they show what it
+// the like; see Registrations.h). The window and the console are two faces of it: they show what it
 // tells through ScanEvents and hold no step of their own.
 
 #include "entries/ResultRow.h"

@@ -89,12 +89,16 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
     // The shell's own hosts keep their shell keys: only a program's verb goes from them.
     Set(kClasses + std::string("Directory\\Background\\shell\\GoneTerm\\command"), "", quoted + " -d \"%V\"");
     Set(kClasses + std::string("SystemFileAssociations\\.gone\\shell\\edit\\command"), "", quoted);
-    // 5. Extensions of a file type that goes: one holds nothing else, one more.
+    // 5. Extensions of a file type that goes: one holds nothing else, one only what
+    //    describes its files, one a value of its own.
     Set(kClasses + std::string(".gone"), "", "Gone.Doc");
     RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, kClasses + std::string(".gone\\OpenWithProgids"), "Gone.Doc",
                               REG_NONE, {});
     Set(kClasses + std::string(".gonetoo"), "", "Gone.Doc");
     Set(kClasses + std::string(".gonetoo"), "Content Type", "text/plain");
+    Set(kClasses + std::string(".gonetoo"), "PerceivedType", "text");
+    Set(kClasses + std::string(".goneown"), "", "Gone.Doc");
+    Set(kClasses + std::string(".goneown"), "Setting", "kept");
     // 6. App Paths: the program gone; the program there.
     Set(kAppPaths + std::string("gone.exe"), "", missing);
     Set(kAppPaths + std::string("gone.exe"), "Path", files.Path() + "\\gone");
@@ -113,7 +117,8 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
     const std::string c = kClasses;
     std::vector<std::string> expected = {
                              c + ".gone|N/A",
-                             c + ".gonetoo|",
+                             c + ".gonetoo|N/A",
+                             c + ".goneown|",
                              c + "Applications\\gone.exe|N/A",
                              c + "CLSID\\{4}|N/A",
                              c + "CLSID\\{5}\\InprocServer32|",
@@ -139,17 +144,17 @@ TEST_F(LeftoversTest, EachPatternIsListedWholeAndItsLookAlikesAreNot)
     // Removed, each key with all below it; what still works stays.
     ClickCommand(4);
     ClickCommand(5);
-    for (const char* gone : {".gone", "Gone.Doc", "Applications\\gone.exe", "CLSID\\{4}", "TypeLib\\{6}",
+    for (const char* gone : {".gone", ".gonetoo", "Gone.Doc", "Applications\\gone.exe", "CLSID\\{4}", "TypeLib\\{6}",
                              "Half.Doc\\DefaultIcon", "Half.Doc\\shell\\edit", "TypeLib\\{7}\\1.0",
                              "Classy.Doc", "Delegating.Doc", "WithClass.Doc\\shell",
                              "Directory\\Background\\shell\\GoneTerm", "SystemFileAssociations\\.gone\\shell\\edit"})
         EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + gone)) << gone;
-    for (const char* kept : {".gonetoo", "Half.Doc\\shell\\open", "CLSID\\{5}\\LocalServer32", "TypeLib\\{7}\\2.0",
+    for (const char* kept : {".goneown", "Half.Doc\\shell\\open", "CLSID\\{5}\\LocalServer32", "TypeLib\\{7}\\2.0",
                              "WithClass.Doc\\CLSID", "Served.Doc\\shell\\open\\command", "CLSID\\{8}",
                              "Directory\\Background\\shell", "SystemFileAssociations\\.gone\\shell"})
         EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + kept)) << kept;
-    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".gonetoo", ""));
-    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".gonetoo", "Content Type"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".goneown", ""));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, c + ".goneown", "Setting"));
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kUninstall + std::string("Gone")));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kUninstall + std::string("{MSI}")));
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, kAppPaths + std::string("gone.exe")));
@@ -288,9 +293,9 @@ TEST_F(LeftoversTest, ValuesNamingAGoneProgramsFolderGoWithIt)
     for (size_t i = 0; i < window.Results().Count(); ++i) {
         const ResultRow& row = window.Results().Row(i);
         otherAccount = otherAccount || (row.RootName == "HKEY_USERS" && row.Kind == RowKind::Key &&
-                                        row.KeyPath == account + "\\Software\\Vendor\\App");
+                                        row.KeyPath == account + "\\Software\\Vendor");
     }
-    EXPECT_TRUE(otherAccount) << "another account's settings key naming the folder goes whole";
+    EXPECT_TRUE(otherAccount) << "another account's settings key naming the folder goes whole, and its vendor's left empty";
     const auto listed = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
     EXPECT_TRUE(listed(run + "|App"));
     EXPECT_TRUE(listed("Software\\Vendor\\App|N/A")) << "a key that holds nothing but the folder goes whole";

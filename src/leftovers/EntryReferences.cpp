@@ -1,0 +1,49 @@
+#include "leftovers/ReferencePlaces.h"
+
+namespace zarnex {
+
+namespace {
+
+// Where Windows reads the name of another registry entry and follows it: what kind of
+// name it is says where the entry lies (ReferencePlaces.h). Each from Windows' own
+// documentation of the place. A newcomer adds a line.
+constexpr ReferencePlace kEntryReferences[] = {
+    // Default programs: each name in RegisteredApplications names its Capabilities key.
+    {Base::Software, "RegisteredApplications", IdAt::ValueData, "*", Target::KeyPath,
+     "a default program's Capabilities key"},
+    // Open With: the ProgIDs offered for an extension's files.
+    {Base::Classes, "**\\OpenWithProgids", IdAt::ValueName, "", Target::ProgIdKey,
+     "a ProgID offered in Open With"},
+    {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\*\\OpenWithProgids", IdAt::ValueName, "",
+     Target::ProgIdKey, "a ProgID the user was offered in Open With"},
+    // COM: an interface is marshalled by its proxy/stub class, or from its type library.
+    {Base::Classes, "Interface\\*", IdAt::SubKeyDefault, "ProxyStubClsid32", Target::Class,
+     "the class that marshals the interface"},
+    {Base::Classes, "Wow6432Node\\Interface\\*", IdAt::SubKeyDefault, "ProxyStubClsid32", Target::Class,
+     "the class that marshals the interface, for 32-bit programs"},
+    {Base::Classes, "Interface\\*", IdAt::SubKeyDefault, "TypeLib", Target::TypeLib,
+     "the type library the interface is marshalled from"},
+    {Base::Classes, "Wow6432Node\\Interface\\*", IdAt::SubKeyDefault, "TypeLib", Target::TypeLib,
+     "the type library the interface is marshalled from, for 32-bit programs"},
+    // DCOM: a program's file name names the AppID it runs under.
+    {Base::Classes, "AppID\\*", IdAt::RecordOf, "AppID", Target::AppId, "the AppID of a program"},
+    // Task Manager's startup state of each Run value, by its name.
+    {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run", IdAt::ValueName, "",
+     Target::RunValue, "whether a Run value starts"},
+    {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run32", IdAt::ValueName, "",
+     Target::RunValue, "whether a 32-bit program's Run value starts"},
+    // AutoPlay: an event's handlers by name, and a handler that runs a ProgID's verb.
+    {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoplayHandlers\\EventHandlers\\*",
+     IdAt::ValueName, "", Target::AutoPlayHandler, "the handlers AutoPlay offers for an event"},
+    {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Explorer\\AutoplayHandlers\\Handlers\\*", IdAt::RecordOf,
+     "InvokeProgID", Target::ProgId, "an AutoPlay handler that runs a ProgID's verb"},
+};
+
+} // namespace
+
+std::span<const ReferencePlace> EntryReferencePlaces() noexcept
+{
+    return kEntryReferences;
+}
+
+} // namespace zarnex
