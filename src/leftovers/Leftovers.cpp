@@ -106,12 +106,13 @@ std::set<Place> CapabilitiesOfGoneTypes(const std::set<std::string>& going, Path
 }
 
 // The ProgIDs of the classes that go (the class names them: ProgID and
-// VersionIndependentProgID), in the same classes, each a leftover when nothing else in
-// it works.
+// VersionIndependentProgID), in the same classes. They name each other (a
+// version-independent ProgID's current version), so they are judged together: the
+// largest group of them of which each is a leftover once the others go too.
 std::set<Place> ProgIdsOfGoneClasses(const std::set<Place>& leftovers, const std::set<std::string>& going,
                                      PathLookup& lookup)
 {
-    std::set<Place> progIds;
+    std::map<Place, EntrySnapshot> candidates;
     for (const Place& place : leftovers) {
         if (PatternOf(place.rootName, place.path) != Pattern::ComClass)
             continue;
@@ -126,11 +127,29 @@ std::set<Place> ProgIdsOfGoneClasses(const std::set<Place>& leftovers, const std
             const Place progId{place.rootName, ClassesRootOf(place) + "\\" + TextOf(*named)};
             if (PatternOf(progId.rootName, progId.path) != Pattern::FileType || leftovers.count(progId))
                 continue;
-            if (const std::optional<EntrySnapshot> key = Read(progId))
-                if (LeftoverCheck(progId.rootName, lookup, going).Is(Pattern::FileType, *key))
-                    progIds.insert(progId);
+            if (std::optional<EntrySnapshot> key = Read(progId))
+                candidates.emplace(progId, std::move(*key));
         }
     }
+    for (bool dropped = true; dropped && !candidates.empty();) {
+        dropped = false;
+        std::set<std::string> together = going;
+        for (const auto& [place, key] : candidates)
+            together.insert(LowerAscii(LastComponent(place.path)));
+        for (auto candidate = candidates.begin(); candidate != candidates.end();) {
+            std::set<std::string> others = together;
+            others.erase(LowerAscii(LastComponent(candidate->first.path)));
+            if (LeftoverCheck(candidate->first.rootName, lookup, std::move(others)).Is(Pattern::FileType, candidate->second)) {
+                ++candidate;
+            } else {
+                candidate = candidates.erase(candidate);
+                dropped = true;
+            }
+        }
+    }
+    std::set<Place> progIds;
+    for (const auto& [place, key] : candidates)
+        progIds.insert(place);
     return progIds;
 }
 

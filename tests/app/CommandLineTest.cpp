@@ -161,10 +161,12 @@ TEST(CommandLineLoopTest, ALinkToAnAncestorEndsTheScanWithTheValueListedOnce)
     ::RegCloseKey(link);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, base.c_str());
 
+    // Listed once: the value, or its key whole (a program's own key holding nothing else).
     EXPECT_EQ(code, kEntriesListed);
     EXPECT_EQ(std::count_if(out.begin(), out.end(),
-                            [&](const std::string& line) { return line.find(missing) != std::string::npos; }),
-              1);
+                            [&](const std::string& line) { return line.find("ZarnexLoop") != std::string::npos; }),
+              1)
+        << (out.empty() ? std::string() : out.front());
 }
 
 TEST_F(CommandLineScanTest, UsageAndUnknownArguments)

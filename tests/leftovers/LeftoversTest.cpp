@@ -355,5 +355,80 @@ TEST_F(LeftoversTest, RegistrationsThatOnlyNameWhatWentGoWithIt)
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\LiveApp\\Capabilities"));
 }
 
+// A program's own settings key, once its paths go, leaves no husk: it goes whole with
+// its installer's empty markers, in either view, and its vendor's key too when nothing
+// else is left there; a key that holds a setting of the user's keeps it.
+TEST_F(LeftoversTest, AProgramsOwnKeyLeavesNoHusk)
+{
+    const std::string app = files.Path() + "\\gone\\Fenwick Studio";
+    std::string slashed = app + "/";
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    Set(kAppPaths + std::string("fenwick.exe"), "", app + "\\fenwick.exe"); // the evidence: its program is gone
+    // The machine's 64-bit view: the vendor's key holds only this program's.
+    Set("Software\\Fenwick\\Studio", "InstallDir", app + "\\");
+    Set("Software\\Fenwick\\Studio", "Exe", app + "\\fenwick.exe");
+    Set("Software\\Fenwick\\Studio\\Components\\Main", "", "");
+    RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, "Software\\Fenwick\\Studio\\Components\\Help", "", REG_SZ, {});
+    // The 32-bit view: the vendor's key holds another program too, which stays.
+    Set("Software\\Wow6432Node\\Fenwick\\Studio", "Path", slashed);
+    Set("Software\\Wow6432Node\\Fenwick\\Studio\\Markers", "", "");
+    Set("Software\\Wow6432Node\\Fenwick\\Other", "Path", files.MakeFolder("Other"));
+    // The user's key holds a setting of their own beside the folder.
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Fenwick\\Studio", "LastFolder", app);
+    RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Fenwick\\Studio", "Theme", "dark");
+    // Windows' own keys never go whole, whatever is left in them.
+    Set("Software\\Microsoft\\Fenwick", "InstallDir", app);
+
+    EXPECT_EQ(Scanned(), (std::vector<std::string>{"Software\\Fenwick|N/A", "Software\\Microsoft\\Fenwick|N/A",
+                                                   std::string(kAppPaths) + "fenwick.exe|N/A",
+                                                   "Software\\Wow6432Node\\Fenwick\\Studio|N/A"}));
+    std::vector<std::string> user;
+    for (size_t i = 0; i < window.Results().Count(); ++i)
+        if (const ResultRow& row = window.Results().Row(i); row.RootName == "HKEY_CURRENT_USER")
+            user.push_back(row.KeyPath + "|" + row.Column(2));
+    EXPECT_EQ(user, std::vector<std::string>{"Software\\Fenwick\\Studio|LastFolder"});
+
+    ClickCommand(4);
+    ClickCommand(5);
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Fenwick"));
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\Fenwick\\Studio"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\Fenwick\\Other"));
+    EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\Fenwick\\Studio", "Theme"));
+    EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\Fenwick\\Studio", "LastFolder"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, "Software\\Microsoft"));
+}
+
+// What names only what goes, goes too, to the chain's end: a class's ProgIDs after it,
+// and the extension after its ProgID; a ProgID that still does something stays.
+TEST_F(LeftoversTest, AChainOfReferencesIsFollowedToItsEnd)
+{
+    const std::string c = kClasses;
+    const std::string library = files.Path() + "\\gone\\fenwick.dll";
+    Set(c + "CLSID\\{C1}\\InprocServer32", "", library);
+    Set(c + "CLSID\\{C1}\\ProgID", "", "Fenwick.Doc.1");
+    Set(c + "CLSID\\{C1}\\VersionIndependentProgID", "", "Fenwick.Doc");
+    Set(c + "Fenwick.Doc.1", "", "Fenwick document");
+    Set(c + "Fenwick.Doc.1\\CLSID", "", "{C1}");
+    Set(c + "Fenwick.Doc", "", "Fenwick document");
+    Set(c + "Fenwick.Doc\\CLSID", "", "{C1}");
+    Set(c + "Fenwick.Doc\\CurVer", "", "Fenwick.Doc.1");
+    Set(c + ".fenwick", "", "Fenwick.Doc");
+    Set(c + ".fenwick", "Content Type", "application/x-fenwick");
+    // A class whose ProgID has a verb that works.
+    Set(c + "CLSID\\{C2}\\InprocServer32", "", library);
+    Set(c + "CLSID\\{C2}\\ProgID", "", "Fenwick.Live");
+    Set(c + "Fenwick.Live\\CLSID", "", "{C2}");
+    Set(c + "Fenwick.Live\\shell\\open\\command", "", "\"" + present + "\" \"%1\"");
+
+    EXPECT_EQ(Scanned(), (std::vector<std::string>{c + ".fenwick|N/A", c + "CLSID\\{C1}|N/A", c + "CLSID\\{C2}|N/A",
+                                                   c + "Fenwick.Doc.1|N/A", c + "Fenwick.Doc|N/A"}));
+    ClickCommand(4);
+    ClickCommand(5);
+    for (const char* gone : {".fenwick", "CLSID\\{C1}", "Fenwick.Doc", "Fenwick.Doc.1", "CLSID\\{C2}"})
+        EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + gone)) << gone;
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "Fenwick.Live\\shell\\open\\command"));
+    EXPECT_EQ(window.Results().Count(), 0u);
+}
+
 } // namespace
 } // namespace zarnex
