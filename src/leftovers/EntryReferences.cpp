@@ -12,10 +12,13 @@ constexpr ReferencePlace kEntryReferences[] = {
     {Base::Software, "RegisteredApplications", IdAt::ValueData, "*", Target::KeyPath,
      "a default program's Capabilities key"},
     // Open With: the ProgIDs offered for an extension's files.
-    {Base::Classes, "**\\OpenWithProgids", IdAt::ValueName, "", Target::ProgIdKey,
+    {Base::Classes, "**\\OpenWithProgids", IdAt::ValueName, "", Target::ClassesKey,
      "a ProgID offered in Open With"},
     {Base::Software, "Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\*\\OpenWithProgids", IdAt::ValueName, "",
-     Target::ProgIdKey, "a ProgID the user was offered in Open With"},
+     Target::ClassesKey, "a ProgID the user was offered in Open With"},
+    // A MIME type's extension, by which downloads of that type are named and opened.
+    {Base::Classes, "MIME\\Database\\Content Type\\*", IdAt::ValueData, "Extension", Target::ClassesKey,
+     "the extension of a MIME type"},
     // COM: an interface is marshalled by its proxy/stub class, or from its type library.
     {Base::Classes, "Interface\\*", IdAt::SubKeyDefault, "ProxyStubClsid32", Target::Class,
      "the class that marshals the interface"},

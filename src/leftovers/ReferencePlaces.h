@@ -32,7 +32,7 @@ enum class IdAt {
 enum class Target {
     Class,           // a class id: CLSID in either view, machine or user, packaged COM's index
     ProgId,          // a ProgID: its key in the machine's or the user's classes, and its class
-    ProgIdKey,       // a ProgID whose key alone is asked for (an Open With offer)
+    ClassesKey,      // a key of the classes by its name alone: a ProgID offered, an extension
     KeyPath,         // a key's path below the same root or account (a Capabilities key)
     TypeLib,         // a type library's id, under TypeLib in either view
     AppId,           // an AppID, under AppID

@@ -150,8 +150,9 @@ bool IsNameOf(Target target, std::string_view name)
     case Target::AppId:
         return IsClassId(name);
     case Target::ProgId:
-    case Target::ProgIdKey:
         return !name.empty() && name.front() != '.' && name.find('\\') == std::string_view::npos;
+    case Target::ClassesKey:
+        return !name.empty() && name.find('\\') == std::string_view::npos;
     case Target::KeyPath:
         return name.find('\\') != std::string_view::npos && name.front() != '\\';
     case Target::RunValue:
@@ -462,7 +463,7 @@ bool IsRegistered(const Registration& registration, const GoingEntries& going)
     case Target::ProgId:
         // An add-in's ProgID may also be a class id.
         return IsClassId(id) ? ClassRegistered(account, id, going) : ProgIdRegistered(account, id, false, going);
-    case Target::ProgIdKey:
+    case Target::ClassesKey:
         return ProgIdRegistered(account, id, true, going);
     case Target::TypeLib:
         return InClasses(account, "TypeLib\\" + id, going) || InClasses(account, "Wow6432Node\\TypeLib\\" + id, going);
