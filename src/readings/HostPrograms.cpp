@@ -17,6 +17,7 @@ enum class Takes {
     CommandLine,     // the rest after one of `switches` is a command line of its own
     StartedProgram,  // start: a quoted title, switches (/d takes a folder), then the program
     ShellScript,     // PowerShell: the file after -File, or the script a command string runs first
+    Console,         // the console host: its switches (`switches` take a value), then a command line
 };
 
 struct HostProgram {
@@ -30,7 +31,7 @@ struct HostProgram {
 };
 
 // A newcomer adds a line.
-constexpr std::array<HostProgram, 19> kHostPrograms = {{
+constexpr std::array<HostProgram, 21> kHostPrograms = {{
     {"rundll32", Takes::Library, "", true, "System32"},
     {"regsvr32", Takes::FirstPlain, "/-", true, "System32"},
     {"cmd", Takes::CommandLine, "/c /k /r", true, "System32"},
@@ -50,6 +51,8 @@ constexpr std::array<HostProgram, 19> kHostPrograms = {{
     {"java", Takes::AfterSwitch, "-jar", false, ""},
     {"dotnet", Takes::FirstPlain, "-", false, ""},
     {"wsl", Takes::FirstPlain, "-", true, "System32"},
+    {"conhost", Takes::Console, "--width --height --signal --server --feature --vtmode", true, "System32"},
+    {"pcalua", Takes::AfterSwitch, "-a", true, "System32"},
 }};
 
 bool SwitchNamed(std::string_view argument, std::string_view switches) noexcept
@@ -198,6 +201,22 @@ std::optional<HostedFile> ReadHostedFile(std::string_view commandLine)
             rest.size() >= 2 && rest.front() == '"' && rest.back() == '"' &&
             std::count(rest.begin(), rest.end(), '"') > 2)
             hosted.CommandLine = rest.substr(1, rest.size() - 2);
+        break;
+    case Takes::Console:
+        // conhost --headless --width 80 -- "C:\App\app.exe" /x   (and the old "0xffffffff -ForceV1")
+        for (size_t before = at;; before = at) {
+            const std::string_view argument = NextArgument(commandLine, &at);
+            if (argument == "--") {
+                hosted.CommandLine = Rest(commandLine, at);
+                break;
+            }
+            if (argument.empty() || (argument.front() != '-' && argument.rfind("0x", 0) != 0)) {
+                hosted.CommandLine = Rest(commandLine, before);
+                break;
+            }
+            if (SwitchNamed(argument, program->switches))
+                static_cast<void>(NextArgument(commandLine, &at));
+        }
         break;
     case Takes::StartedProgram: {
         // start ["title"] [/d folder] [/min /b /wait ...] program [arguments]

@@ -9,6 +9,7 @@
 //   wscript //B //Nologo C:\App\run.vbs           a script after the interpreter's switches
 //   powershell -ExecutionPolicy Bypass -File C:\App\run.ps1
 //   javaw -Xmx1g -jar C:\App\app.jar              a file after the switch that names it
+//   conhost --headless C:\App\app.exe             a command line after the console host's switches
 
 #include <optional>
 #include <string_view>

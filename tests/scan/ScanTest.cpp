@@ -331,6 +331,7 @@ TEST_F(ScanTest, AFileHandedToAHostProgramDecides)
     const std::string dir = files.Path();
     files.WriteFile("existing.dll");
     files.WriteFile("run.ps1");
+    const std::string tool = files.WriteFile("tool.exe");
     // No shell of its own on this platform: one planted where a path names it.
     const std::string shell = files.WriteFile("powershell.exe");
     char system32[MAX_PATH] = {};
@@ -357,6 +358,11 @@ TEST_F(ScanTest, AFileHandedToAHostProgramDecides)
         {"powershell script standing first", "\"" + shell + "\" -WindowStyle Hidden \"" + dir + "\\gone.ps1\"", true},
         {"powershell command of its own", "\"" + shell + "\" -Command \"Start-Process notepad\"", false},
         {"a host that is not there", dir + "\\gone\\rundll32.exe " + dir + "\\missing.dll,Entry", true},
+        // The console host runs the command line after its switches.
+        {"conhost", "conhost.exe --headless --width 80 \"" + dir + "\\missing.exe\" /tray", true},
+        {"conhost, program there", "conhost.exe -- \"" + tool + "\" /tray", false},
+        {"conhost, the old form", "%SystemRoot%\\System32\\conhost.exe 0xffffffff -ForceV1 " + dir + "\\missing.exe", true},
+        {"program compatibility assistant", "pcalua.exe -a " + dir + "\\missing.exe -c /x", true},
     });
 }
 
