@@ -3,6 +3,7 @@
 #include "entries/EntryKinds.h"
 #include "readings/FileKinds.h"
 #include "readings/FileReference.h"
+#include "readings/MissingFileRule.h"
 #include "readings/KnownKeys.h"
 #include "readings/PathForms.h"
 #include "readings/Places.h"
@@ -45,6 +46,39 @@ std::optional<std::string> MissingFolderNamed(const std::string& rootName, const
     if (!lookup.OnLocalFixedDrive(folder) || lookup.StateOf(folder) != PathState::Missing)
         return std::nullopt;
     return std::string(folder);
+}
+
+// The missing file a value names, at a place no table names, when it is one a program
+// writes or a user keeps (a document, a database, a log) and its folder is not there.
+std::optional<std::string> MissingDocumentNamed(const std::string& rootName, const std::string& keyPath,
+                                                const std::string& text, PathLookup& lookup)
+{
+    std::string missing;
+    if (!NamesMissingFile(text, ScopeOf(rootName, keyPath), lookup, &missing, FileRule::Kinds) ||
+        IsProgramOrLibrary(missing))
+        return std::nullopt;
+    return missing;
+}
+
+// The gone program's folder a value names (one of `folders`): the folder itself, a file
+// that was in it, or a document left in it.
+std::optional<std::string> GoneFolderNamedBy(const std::string& rootName, const std::string& keyPath,
+                                             const std::string& valueName, const std::string& text,
+                                             const std::set<std::string>& folders, PathLookup& lookup)
+{
+    if (const std::optional<std::string> folder = MissingFolderNamed(rootName, keyPath, text, lookup))
+        return folders.count(LowerAscii(*folder)) ? folder : std::nullopt;
+    std::string missing;
+    if (!IsMissingFileValue(rootName, keyPath, valueName, text, lookup, &missing)) {
+        if (ReadingOf(rootName, keyPath, valueName) != Reading::OtherValue)
+            return std::nullopt;
+        missing = MissingDocumentNamed(rootName, keyPath, text, lookup).value_or(std::string());
+    }
+    const std::string lower = LowerAscii(missing);
+    for (size_t slash = lower.rfind('\\'); slash != std::string::npos && slash > 2; slash = lower.rfind('\\', slash - 1))
+        if (folders.count(lower.substr(0, slash)))
+            return missing.substr(0, slash);
+    return std::nullopt;
 }
 
 std::optional<EntrySnapshot> Read(const ResultRow& row)
@@ -111,7 +145,8 @@ std::optional<ResultRow> MissingFolderRow(const std::string& sRootKey, const std
     const Reading reading = ReadingOf(sRootKey, sKey, sValueN);
     if (reading != Reading::OtherValue && reading != Reading::FolderByName)
         return std::nullopt;
-    if (!MissingFolderNamed(sRootKey, sKey, sValue, lookup))
+    if (!MissingFolderNamed(sRootKey, sKey, sValue, lookup) &&
+        !(reading == Reading::OtherValue && MissingDocumentNamed(sRootKey, sKey, sValue, lookup)))
         return std::nullopt;
     return ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN, sValue,
                      false, KindOfEntry(sRootKey, sKey)};
@@ -159,15 +194,6 @@ bool HoldsNothing(const StoredValue& value)
            std::all_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) { return b == 0; });
 }
 
-bool WithinAny(const std::string& path, const std::set<std::string>& folders)
-{
-    const std::string lower = LowerAscii(path);
-    for (size_t slash = lower.rfind('\\'); slash != std::string::npos && slash > 2; slash = lower.rfind('\\', slash - 1))
-        if (folders.count(lower.substr(0, slash)))
-            return true;
-    return false;
-}
-
 // Whether a program's own key is a husk of the gone program: nothing in its tree but
 // values naming one of the gone folders (or a missing file in one), values that hold
 // nothing, and sub keys the removal takes.
@@ -205,13 +231,7 @@ public:
 private:
     bool NamesGoneFolder(const std::string& path, const std::string& name, const StoredValue& value)
     {
-        if (!IsString(value))
-            return false;
-        const std::string text = TextOf(value);
-        if (const std::optional<std::string> folder = MissingFolderNamed(rootName_, path, text, lookup_))
-            return folders_.count(LowerAscii(*folder)) > 0;
-        std::string missing;
-        return IsMissingFileValue(rootName_, path, name, text, lookup_, &missing) && WithinAny(missing, folders_);
+        return IsString(value) && GoneFolderNamedBy(rootName_, path, name, TextOf(value), folders_, lookup_);
     }
 
     const std::string& rootName_;
@@ -283,10 +303,8 @@ std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std
                                         const GoingEntries& going)
 {
     PathLookup lookup;
-    if (row.Kind == RowKind::Value) {
-        const std::optional<std::string> folder = MissingFolderNamed(row.RootName, row.KeyPath, row.ValueText, lookup);
-        return folder && folders.count(LowerAscii(*folder)) ? folder : std::nullopt;
-    }
+    if (row.Kind == RowKind::Value)
+        return GoneFolderNamedBy(row.RootName, row.KeyPath, row.ValueName, row.ValueText, folders, lookup);
     const std::optional<EntrySnapshot> key = Read(row);
     if (!key || row.KeyPath.find('\\') == std::string::npos)
         return std::nullopt; // never a key at a root's top

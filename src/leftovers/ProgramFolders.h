@@ -21,9 +21,11 @@
 
 namespace zarnex {
 
-// The folder a reported value names, when it is one folder on a local fixed drive that
-// is not there, in a place read as any other value or whose name says folder: kept
-// aside by the scan, listed only with evidence (AddGoneProgramFolders). Nothing else.
+// The row of a reported value, kept aside by the scan and listed only with evidence
+// (AddGoneProgramFolders): a value naming one folder on a local fixed drive that is not
+// there, in a place read as any other value or whose name says folder; or, at a place no
+// table names, a value naming a document, a database, a key file or a log whose folder
+// is not there. Nothing else.
 [[nodiscard]] std::optional<ResultRow> MissingFolderRow(const std::string& sRootKey, const std::string& sKey,
                                                         const std::string& sValueN, const std::string& sValue,
                                                         long lFound, PathLookup& lookup);

@@ -43,11 +43,12 @@ bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathL
             return false;
     if (!reference.Whole.empty() && lookup.StateOf(reference.Whole) != PathState::Missing)
         return false;
-    // A place no table names: a program or a library decides; any other file is missing
-    // only with its program's own folder.
+    // A place no table names: a program or a library decides; any other file a program
+    // ships is missing with its folder; a document, a database, a key file or a log is
+    // not judged here (the scan lists one only when it knows its program's folder is gone).
     if (rule == FileRule::ProgramsOnly && !IsProgramOrLibrary(reference.File)) {
         const std::string_view folder = reference.File.substr(0, reference.File.rfind('\\'));
-        return folder.size() > 2 && lookup.StateOf(folder) == PathState::Missing && IsOwnFolderGone(folder, lookup);
+        return IsNeededFile(reference.File) && folder.size() > 2 && lookup.StateOf(folder) == PathState::Missing;
     }
     // A file that may be written when it is needed is missing only with its folder.
     if (!IsNeededFile(reference.File)) {

@@ -31,8 +31,9 @@ enum class FileRule {
     Kinds,        // a file a program must find by its kind (FileKinds.h) is missing in a folder that
                   // is there; any other file only with its folder
     ProgramsOnly, // a place no table names: only a program or a library is missing in a folder that
-                  // is there; any other file (a document, a database, a key file, a cache) only when
-                  // its program's own folder is gone, since it may be written later or be the user's
+                  // is there; any other file a program ships (a script, an icon, a help file, a font,
+                  // a sound) only with its folder; a document, a database, a key file or a log never,
+                  // since it may be written later or be the user's (see ProgramFolders.h)
 };
 [[nodiscard]] bool NamesMissingFile(const std::string& text, const ValueScope& scope, PathLookup& lookup,
                                     std::string* missing = nullptr, FileRule rule = FileRule::Kinds);

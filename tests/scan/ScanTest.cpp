@@ -273,30 +273,34 @@ TEST_F(ScanTest, AFileNamedInBinaryUtf16TextIsReadAsThatText)
     EXPECT_EQ(back.data, cases.front().bytes);
 }
 
-TEST_F(ScanTest, AtAPlaceNoTableNamesOnlyAProgramOrALibraryIsMissingWhileItsFolderIsThere)
+TEST_F(ScanTest, AtAPlaceNoTableNamesADocumentIsMissingOnlyWhenItsProgramIsKnownGone)
 {
-    // A program or a library is listed when it is missing; any other file (a script, an
-    // icon, a document, a database) only when its program's own folder is gone too: it
-    // may be written later, or be the user's.
+    // A program or a library is listed when it is missing; any other file a program
+    // ships (a script, an icon, a help file, a font, a sound) when its folder is gone too;
+    // a document, a database, a key file or a log only when the scan knows its program's
+    // folder is gone (here a startup entry names the program there): it may be written
+    // later, or be the user's.
     const std::string dir = files.Path();
     const std::string gone = GoneProgram();
+    const std::string known = gone + "-known";
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Known",
+                               "\"" + known + "\\app.exe\" /tray");
     std::vector<Case> cases;
     for (const char* runs : {"exe", "dll", "sys", "ocx", "cpl", "scr", "com", "ax", "drv", "bat", "cmd"})
         cases.push_back({std::string("program or library .") + runs, dir + "\\missing." + runs, true});
-    for (const char* other : {"tlb", "olb", "ps1", "vbs", "js", "wsf", "msc", "lnk", "ico", "cur", "ani", "chm", "hlp",
-                              "ttf", "otf", "ttc", "fon", "wav", "prn", "db", "ini", "xml", "dat", "txt", "docx"}) {
-        cases.push_back({std::string("in a folder that is there .") + other, dir + "\\missing." + other, false});
-        cases.push_back({std::string("its folder gone, not its program's .") + other, dir + "\\gone\\missing." + other,
-                         false});
-        cases.push_back({std::string("its program's folder gone .") + other, gone + "\\missing." + other, true});
+    for (const char* shipped : {"tlb", "olb", "ps1", "vbs", "js", "wsf", "msc", "lnk", "ico", "cur", "ani", "chm",
+                                "hlp", "ttf", "otf", "ttc", "fon", "wav"}) {
+        cases.push_back({std::string("in a folder that is there .") + shipped, dir + "\\missing." + shipped, false});
+        cases.push_back({std::string("its folder gone .") + shipped, dir + "\\gone\\missing." + shipped, true});
     }
-    // A log, dump or trace: the program makes its folder too, below its own (here the
-    // test's folder, which is there); listed only when the program's own folder is gone,
-    // the first folder above that is there being one programs share (here Temp).
-    for (const char* written : {"log", "dmp", "etl", "tmp"}) {
-        cases.push_back({std::string("written later .") + written, dir + "\\missing." + written, false});
-        cases.push_back({std::string("its folder not made yet .") + written, dir + "\\logs\\missing." + written, false});
-        cases.push_back({std::string("its program's folder gone .") + written, gone + "\\logs\\missing." + written, true});
+    for (const char* document : {"prn", "db", "ini", "xml", "dat", "txt", "docx", "ppk", "log", "dmp", "etl", "tmp"}) {
+        cases.push_back({std::string("in a folder that is there .") + document, dir + "\\missing." + document, false});
+        // (Not the folder of the files above: a folder that held a program's files held a program.)
+        cases.push_back({std::string("its folder gone .") + document, dir + "\\papers\\missing." + document, false});
+        cases.push_back({std::string("its program's folder gone, not known .") + document,
+                         gone + "\\missing." + document, false});
+        cases.push_back({std::string("its program's folder known gone .") + document,
+                         known + "\\data\\missing." + document, true});
     }
     cases.push_back({"at a drive's root", "C:\\zarnex-nowhere.log", false});
     ExpectListed(cases);
