@@ -89,6 +89,26 @@ std::vector<std::wstring> SplitArguments(std::wstring_view arguments)
     return split;
 }
 
+// The actions that stand alone, by the word that asks for each.
+bool IsActionWord(std::wstring_view word)
+{
+    for (const std::wstring_view action : {L"/scan", L"-scan", L"/clean", L"-clean", L"/restore", L"-restore", L"/?",
+                                           L"-?", L"/help", L"--help"})
+        if (Is(word, action))
+            return true;
+    return false;
+}
+
+// The first argument not understood: the first of all, or one after an action that
+// takes none.
+std::string FirstNotUnderstood(std::string_view arguments)
+{
+    const std::vector<std::wstring> words = SplitArguments(Widen(arguments));
+    if (words.empty())
+        return {};
+    return Narrow(words.size() > 1 && IsActionWord(words.front()) ? words[1] : words.front());
+}
+
 } // namespace
 
 CommandLineAction ParseCommandLine(std::wstring_view arguments)
@@ -139,7 +159,7 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         out(UsageText());
         return kNothingFound;
     case CommandLineAction::Unknown:
-        err("zarnex: unknown argument: " + std::string(arguments));
+        err("zarnex: unknown argument: " + FirstNotUnderstood(arguments));
         err(UsageText());
         return kFailed;
     case CommandLineAction::Window:
@@ -217,6 +237,10 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
                                     : std::string(known ? known->English : "");
         err("Not removed\t" + Line(rows[i]) + "\t" + why);
     }
+    // The undo file holds what went, and no more.
+    if (const std::string error = removal.KeepOnlyWhatWent(); !error.empty())
+        err("zarnex: the undo file still holds the entries that stayed too: it could not be written anew (" +
+            error + ")");
     if (!removal.UndoFile().empty())
         out("Undo file\t" + removal.UndoFile());
     return allRemoved ? kNothingFound : kNotAllRemoved;

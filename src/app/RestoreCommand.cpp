@@ -5,6 +5,7 @@
 #include "backup/EntryRestore.h"
 #include "removal/InterruptedRemovals.h"
 #include "removal/RemovalLock.h"
+#include "registry/RootKeys.h"
 #include "win/Text.h"
 
 #include <windows.h>
@@ -47,6 +48,17 @@ const UndoEntry* Find(const std::vector<UndoEntry>& entries, const Named& named)
     return nullptr;
 }
 
+// The key with its root named as the files name it, however it was spelled
+// ("HKCU\Software\App" is "HKEY_CURRENT_USER\Software\App"); nothing for no root.
+std::optional<std::wstring> KeyAsFilesNameIt(const std::wstring& key)
+{
+    const size_t slash = key.find(L'\\');
+    const std::string_view root = RootNameSpelled(Narrow(key.substr(0, slash)));
+    if (root.empty())
+        return std::nullopt;
+    return Widen(root) + (slash == std::wstring::npos ? std::wstring() : key.substr(slash));
+}
+
 // The file as given, or by its name in the Backups folder.
 std::string FileOf(const std::wstring& given, const std::string& programFolder)
 {
@@ -74,12 +86,16 @@ int RunRestoreCommand(const std::vector<std::wstring>& arguments, const std::str
         const std::wstring& argument = arguments[i];
         if (IsOption(argument, L"overwrite")) {
             overwrite = true;
-        } else if (IsOption(argument, L"key") && i + 1 < arguments.size()) {
-            wanted.push_back(Named{true, arguments[i + 1], {}});
-            i += 1;
-        } else if (IsOption(argument, L"value") && i + 2 < arguments.size()) {
-            wanted.push_back(Named{false, arguments[i + 1], arguments[i + 2]});
-            i += 2;
+        } else if ((IsOption(argument, L"key") && i + 1 < arguments.size()) ||
+                   (IsOption(argument, L"value") && i + 2 < arguments.size())) {
+            const bool wholeKey = IsOption(argument, L"key");
+            const std::optional<std::wstring> key = KeyAsFilesNameIt(arguments[i + 1]);
+            if (!key)
+                return fail("not a registry root: " + Narrow(arguments[i + 1].substr(0, arguments[i + 1].find(L'\\'))) +
+                            " (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS and "
+                            "HKEY_CURRENT_CONFIG are, or HKCR, HKCU, HKLM, HKU and HKCC)");
+            wanted.push_back(Named{wholeKey, *key, wholeKey ? std::wstring() : arguments[i + 2]});
+            i += wholeKey ? 1 : 2;
         } else {
             return fail("not understood: " + Narrow(argument));
         }

@@ -276,6 +276,8 @@ void frmMain::RemoveSelected(bool ask)
         if (result.IsGone())
             goneRows.push_back(listed[next]);
     }
+    // The undo file holds what went, and no more: a stopped removal's too.
+    const std::string undoError = error.empty() ? removal.KeepOnlyWhatWent([this] { YieldToWindow(); }) : std::string();
     lock.reset();
 
     // The rows whose entries are gone leave the list at once.
@@ -294,7 +296,9 @@ void frmMain::RemoveSelected(bool ask)
     const std::string& undoFile = removal.UndoFile();
     const std::string undoName = undoFile.substr(undoFile.rfind('\\') + 1);
     const std::string count = std::to_string(removed);
-    if (undoFile.empty())
+    if (undoFile.empty() && stopRemoval_)
+        ShowStatus(LangText("120", "Removal stopped. Nothing was removed, so no undo file was kept."));
+    else if (undoFile.empty())
         ShowStatus(FillPlaceholders(LangText("104", "Entries removed: %1. No undo file was written: none of the "
                                                     "entries was left as it was listed."),
                                     {count}));
@@ -307,6 +311,11 @@ void frmMain::RemoveSelected(bool ask)
         ::PostMessageA(hwnd_, WM_CLOSE, 0, 0); // asked for during the removal
         return;
     }
+    if (!undoError.empty() && !exiting_)
+        MessageBox(FillPlaceholders(LangText("121", "The undo file %1 still holds the entries that stayed too: it "
+                                                    "could not be written anew with only those removed (%2)."),
+                                    {undoName, undoError}),
+                   MB_ICONWARNING | MB_OK);
     if (!notRemoved.empty() && !exiting_)
         MessageBox(NotRemovedText(notRemoved), MB_ICONWARNING | MB_OK);
 }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace zarnex {
 
 namespace {
@@ -16,6 +18,18 @@ bool IsBelow(std::wstring_view key, std::wstring_view above) noexcept
     return !above.empty() && key.size() > above.size() && key[above.size()] == L'\\' &&
            ::CompareStringOrdinal(key.data(), static_cast<int>(above.size()), above.data(),
                                   static_cast<int>(above.size()), TRUE) == CSTR_EQUAL;
+}
+
+// A key's default value that holds nothing: no removal takes one as a value of its own
+// (it names no file), so a section of it alone is a key that went whole (an empty
+// extension key, as the registry editor leaves them).
+bool HoldsNothingByDefault(const StoredValue& value) noexcept
+{
+    const bool text = value.Type == REG_SZ || value.Type == REG_EXPAND_SZ;
+    return value.Name.empty() &&
+           (value.Bytes.empty() || (text && std::all_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) {
+                                        return b == 0;
+                                    })));
 }
 
 } // namespace
@@ -42,7 +56,7 @@ std::vector<UndoEntry> UndoEntriesOf(std::vector<RegFileSection> sections)
             continue;
         }
         UndoEntry entry;
-        entry.WholeKey = section.Values.size() != 1;
+        entry.WholeKey = section.Values.size() != 1 || HoldsNothingByDefault(section.Values.front());
         entry.Key = section.Key;
         entry.Sections.push_back(std::move(section));
         entries.push_back(std::move(entry));

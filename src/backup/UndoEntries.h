@@ -4,7 +4,8 @@
 //
 // The file marks no entry: a removal writes each under its own header, a key that went
 // whole followed by the sections of its sub keys. A section is a whole key when sections
-// below it follow, or when it holds no value or several (a value's entry holds one). A
+// below it follow, or when it holds no value or several (a value's entry holds one), or
+// only a default value that holds nothing (no removal takes such a value alone). A
 // section of one value with nothing below is read as that value: written back, the two
 // are the same. (A value of a key followed by a key below it that went whole reads as
 // one whole key: the two come back together.)

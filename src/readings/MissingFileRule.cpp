@@ -31,13 +31,8 @@ bool IsOwnFolderGone(std::string_view folder, PathLookup& lookup)
 // True when the reference names a file that is surely missing.
 bool NamesMissing(const FileReference& reference, const ValueScope& scope, PathLookup& lookup, FileRule rule)
 {
-    if (!lookup.OnLocalFixedDrive(reference.File))
+    if (!PathMissing(reference.File, scope, lookup))
         return false;
-    if (lookup.StateOf(reference.File) != PathState::Missing)
-        return false;
-    for (const std::string& other : OtherViews(reference.File, scope))
-        if (lookup.StateOf(other) != PathState::Missing)
-            return false;
     for (const std::string_view program : reference.Programs)
         if (IsExistingProgram(program, lookup))
             return false;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 
 namespace zarnex {
@@ -130,10 +131,30 @@ bool InAppPaths(std::string_view program)
     return OpenKey(HKEY_LOCAL_MACHINE, key, KEY_QUERY_VALUE) || OpenKey(HKEY_CURRENT_USER, key, KEY_QUERY_VALUE);
 }
 
+// True when a 32-bit program reads the key and Windows redirects its System32 to SysWOW64:
+// the machine has a 32-bit side (a 64-bit Wine without one keeps SysWOW64 empty).
+bool RedirectedToSysWow64(const ValueScope& scope, PathLookup& lookup)
+{
+    return scope.Wow64 && !scope.SharedViews && !Folders().sysWow64.empty() &&
+           lookup.IsFile(Folders().sysWow64 + "\\kernel32.dll");
+}
+
+// The path as the program that reads the key opens it.
+std::string Redirected(std::string_view path, const ValueScope& scope, PathLookup& lookup)
+{
+    if (RedirectedToSysWow64(scope, lookup))
+        if (std::string moved = Moved(path, Folders().system32, Folders().sysWow64); !moved.empty())
+            return moved;
+    return std::string(path);
+}
+
 // True when a bare name is found in none of the folders; *where gets the first folder's path.
 bool BareNameMissing(std::string_view name, BareIn in, const ValueScope& scope, PathLookup& lookup, std::string* where)
 {
-    const std::vector<std::string> folders = BareFolders(in, scope);
+    std::vector<std::string> folders = BareFolders(in, scope);
+    // A 32-bit program's System32 is SysWOW64.
+    if (RedirectedToSysWow64(scope, lookup))
+        folders.erase(std::remove(folders.begin(), folders.end(), Folders().system32), folders.end());
     if (folders.empty())
         return false;
     for (const std::string& folder : folders)
@@ -202,10 +223,13 @@ bool IsBareName(std::string_view text) noexcept
 bool PathMissing(std::string_view path, const ValueScope& scope, PathLookup& lookup)
 {
     if (!IsDrivePath(path) || path.find_first_of("*?\"<>|") != std::string_view::npos ||
-        !lookup.OnLocalFixedDrive(path) || lookup.StateOf(path) != PathState::Missing)
+        !lookup.OnLocalFixedDrive(path))
+        return false;
+    const std::string seen = Redirected(path, scope, lookup);
+    if (lookup.StateOf(seen) != PathState::Missing)
         return false;
     for (const std::string& other : OtherViews(path, scope))
-        if (lookup.StateOf(other) != PathState::Missing)
+        if (other != seen && lookup.StateOf(other) != PathState::Missing)
             return false;
     return true;
 }

@@ -26,7 +26,8 @@ namespace zarnex {
 // True for a file name without a folder, a drive, quotes or wildcards.
 [[nodiscard]] bool IsBareName(std::string_view text) noexcept;
 
-// True when the path names nothing there, nor in any view its reader has. A path on a
+// True when the path names nothing there, nor in any view its reader has (a 32-bit
+// program's System32 is SysWOW64, where the machine has a 32-bit side). A path on a
 // drive that cannot be seen, or that the platform cannot answer for, is not missing.
 [[nodiscard]] bool PathMissing(std::string_view path, const ValueScope& scope, PathLookup& lookup);
 

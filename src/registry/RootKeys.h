@@ -13,6 +13,7 @@ namespace zarnex {
 struct RootKey {
     HKEY hKey;
     std::string_view Name;
+    std::string_view ShortName; // as reg.exe and most guides spell it ("HKCU"); empty for none
 };
 
 // In the order a search over all roots visits them.
@@ -23,5 +24,9 @@ extern const std::array<RootKey, 7> kRootKeys;
 
 // The root whose name equals sName exactly (case-sensitive), if any.
 [[nodiscard]] std::optional<HKEY> RootKeyFromName(std::string_view sName);
+
+// The name of the root a user spelled: its name or its short name, letter case ignored
+// ("hkcu" is "HKEY_CURRENT_USER"); empty for no root.
+[[nodiscard]] std::string_view RootNameSpelled(std::string_view spelling) noexcept;
 
 } // namespace zarnex

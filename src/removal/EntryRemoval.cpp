@@ -128,7 +128,7 @@ RemovalResult EntryRemoval::DeleteValueIfUnchanged(const ResultRow& row, const S
 
 EntryRemoval::EntryRemoval(std::vector<ResultRow> rows, SetAsideJournal journal)
     : rows_(std::move(rows)), saved_(rows_.size()), unsaved_(rows_.size(), RemovalOutcome::NotSaved),
-      journal_(std::move(journal))
+      went_(rows_.size(), false), journal_(std::move(journal))
 {
 }
 
@@ -194,6 +194,50 @@ RemovalResult EntryRemoval::Delete(size_t i)
 {
     if (i >= rows_.size())
         return {};
+    const RemovalResult result = DeleteEntry(i);
+    went_[i] = result.Outcome == RemovalOutcome::Removed;
+    return result;
+}
+
+std::string EntryRemoval::KeepOnlyWhatWent(const std::function<void()>& yield)
+{
+    if (undoFile_.empty())
+        return {};
+    std::vector<const EntrySnapshot*> entries;
+    bool all = true;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (!saved_[i])
+            continue;
+        if (went_[i])
+            entries.push_back(&*saved_[i]);
+        else
+            all = false;
+    }
+    if (all)
+        return {};
+    const std::wstring path = Widen(undoFile_);
+    if (entries.empty()) {
+        if (!::DeleteFileW(path.c_str()))
+            return SystemErrorText(::GetLastError());
+        undoFile_.clear();
+        return {};
+    }
+    // Written beside it and proven first: the file that holds more is replaced only by
+    // one proven to hold what went.
+    const std::string part = undoFile_ + ".part";
+    std::string error = WriteRegFile(part, entries, yield);
+    if (error.empty() && !RegFileHolds(part, entries, yield))
+        error = "The undo file did not read back as the entries it was to hold.";
+    if (error.empty() &&
+        !::MoveFileExW(Widen(part).c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = SystemErrorText(::GetLastError());
+    if (!error.empty())
+        ::DeleteFileW(Widen(part).c_str());
+    return error;
+}
+
+RemovalResult EntryRemoval::DeleteEntry(size_t i)
+{
     if (!saved_[i])
         return {unsaved_[i], ERROR_SUCCESS};
     const ResultRow& row = rows_[i];

@@ -46,6 +46,13 @@ public:
     // Deletes the entry of row i when the undo file holds it and it is unchanged.
     RemovalResult Delete(size_t i);
 
+    // Once the removal ends (run through, stopped, or with entries that stayed): the undo
+    // file is made to hold exactly the entries that went, written anew and proven as
+    // before, or deleted when none went. The empty text when it holds what went (or
+    // there is none); otherwise why it could not be made so, and it still holds every
+    // entry it held (nothing is lost).
+    [[nodiscard]] std::string KeepOnlyWhatWent(const std::function<void()>& yield = {});
+
     // Another program's stand-in, called at the steps of a key's removal (tests).
     void SetStepHook(RemovalStepHook hook) { stepHook_ = std::move(hook); }
 
@@ -57,6 +64,7 @@ private:
     // still there, still what the scan saw (read into `now`) and still invalid.
     std::optional<RemovalOutcome> RecheckValue(const ResultRow& row, StoredValue& now);
     RemovalResult DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& saved);
+    RemovalResult DeleteEntry(size_t i);
 
     struct OpenedKey {
         HKEY root;
@@ -67,6 +75,7 @@ private:
     std::vector<ResultRow> rows_;
     std::vector<std::optional<EntrySnapshot>> saved_; // what the undo file holds, by row
     std::vector<RemovalOutcome> unsaved_;             // why a row's entry is not in it (Gone, Changed, NotSaved)
+    std::vector<bool> went_;                          // the rows whose entries this removal deleted
     std::string undoFile_;
     RemovalContext context_; // what the removal takes with it, read before any deletion
     std::vector<const ResultRow*> removedKeys_;          // the keys this removal has taken whole

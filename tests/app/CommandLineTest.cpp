@@ -187,6 +187,15 @@ TEST_F(CommandLineScanTest, UsageAndUnknownArguments)
               kFailed);
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err[0], "zarnex: unknown argument: /scna");
+    // An argument after an action that takes none is named alone.
+    err.clear();
+    EXPECT_EQ(ParseCommandLine(L"/scan /extra"), CommandLineAction::Unknown);
+    EXPECT_EQ(RunCommandLine(
+                  CommandLineAction::Unknown, folder.Path(), [](const std::string&) {},
+                  [this](const std::string& line) { err.push_back(line); }, "/scan /extra"),
+              kFailed);
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err[0], "zarnex: unknown argument: /extra");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace zarnex {
 namespace {
@@ -207,6 +208,52 @@ TEST_F(RestoreEntriesTest, ACutFileOrAnEntryTheFileDoesNotHoldRestoresNothing)
         EXPECT_FALSE(outcome.err.empty());
         EXPECT_EQ(Planted(), removed);
     }
+}
+
+// Every row /clean prints can be pasted into /restore: a key row (N/A) as /key, a value as
+// /value, its root spelled long or short; an empty extension key comes back as a key.
+TEST_F(RestoreEntriesTest, WhatCleanPrintsRestoreTakes)
+{
+    PlantALeftProgram();
+    RegistrySandbox::SetString(HKEY_CLASSES_ROOT, ".zxempty", "", "");
+    const auto before = Planted();
+    const Outcome clean = Run(CommandLineAction::Clean);
+    ASSERT_EQ(clean.code, kNothingFound);
+    ASSERT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".zxempty"));
+    std::string undoFile;
+    std::vector<std::vector<std::string>> removed;
+    for (const std::string& line : clean.out) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+        if (fields[0] == "Undo file")
+            undoFile = fields[1];
+        else if (fields[0] == "Removed")
+            removed.push_back(fields);
+    }
+    ASSERT_FALSE(undoFile.empty());
+    ASSERT_GE(removed.size(), 4u);
+    const std::map<std::string, std::string> shortRoots = {
+        {"HKEY_CLASSES_ROOT", "HKCR"}, {"HKEY_CURRENT_USER", "hkcu"}, {"HKEY_LOCAL_MACHINE", "HKLM"}};
+    bool shortly = false;
+    for (const std::vector<std::string>& row : removed) {
+        // Every other row by its short root.
+        const std::string root = (shortly = !shortly) ? shortRoots.at(row[1]) : row[1];
+        const std::string key = Quoted(root + "\\" + row[2]);
+        const std::string arguments = row[3] == "N/A" ? "/key " + key : "/value " + key + " " + Quoted(row[3]);
+        const Outcome restore = Restore(Quoted(undoFile) + " " + arguments);
+        EXPECT_EQ(restore.code, kNothingFound) << arguments << ": " << (restore.err.empty() ? "" : restore.err[0]);
+    }
+    EXPECT_EQ(Planted(), before);
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".zxempty"));
+
+    // A root nobody spells so is named as such, and nothing is restored.
+    const Outcome wrong = Restore(Quoted(undoFile) + " /key \"HKEY_NOWHERE\\Software\"");
+    EXPECT_EQ(wrong.code, kFailed);
+    ASSERT_FALSE(wrong.err.empty());
+    EXPECT_NE(wrong.err[0].find("not a registry root: HKEY_NOWHERE"), std::string::npos) << wrong.err[0];
 }
 
 } // namespace

@@ -397,5 +397,39 @@ TEST_F(HostileRemovalTest, AStringOfAnyLengthIsRemovedOnlyWhenTheUndoFileGivesIt
         EXPECT_FALSE(ImportsExactly(StoredValue{L"v", REG_SZ, bytes})) << bytes.size() << " bytes";
 }
 
+// The undo file holds what went, and no more: one entry of two went, then the file holds
+// that one; none went, then no file is kept.
+TEST_F(EntryRemovalTest, TheUndoFileHoldsExactlyWhatWent)
+{
+    for (const bool anyGoes : {true, false}) {
+        SCOPED_TRACE(anyGoes ? "one of two went" : "none went");
+        RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "goes", Missing("goes.exe"));
+        RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "stays", Missing("stays.exe"));
+        EntryRemoval removal({ValueRow("goes", Missing("goes.exe")), ValueRow("stays", Missing("stays.exe"))});
+        ASSERT_EQ(removal.WriteUndoFile(folder.Path() + "\\Backups", now), "");
+        const std::string undoFile = removal.UndoFile();
+        // A program writes the other one anew before it goes; the first goes, or is left
+        // (a stopped removal).
+        RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, kKey, "stays", Missing("other.exe"));
+        if (anyGoes) {
+            EXPECT_EQ(removal.Delete(0).Outcome, RemovalOutcome::Removed);
+        }
+        EXPECT_EQ(removal.Delete(1).Outcome, RemovalOutcome::Changed);
+        EXPECT_EQ(removal.KeepOnlyWhatWent(), "");
+        if (!anyGoes) {
+            EXPECT_EQ(removal.UndoFile(), "");
+            EXPECT_EQ(::GetFileAttributesA(undoFile.c_str()), INVALID_FILE_ATTRIBUTES);
+            continue;
+        }
+        EXPECT_EQ(removal.UndoFile(), undoFile);
+        const std::optional<std::wstring> text = ReadRegFile(undoFile);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find(L"\"goes\""), std::wstring::npos);
+        EXPECT_EQ(text->find(L"\"stays\""), std::wstring::npos);
+        EXPECT_EQ(::GetFileAttributesA((undoFile + ".part").c_str()), INVALID_FILE_ATTRIBUTES);
+        ::DeleteFileA(undoFile.c_str());
+    }
+}
+
 } // namespace
 } // namespace zarnex

@@ -857,6 +857,10 @@ TEST_F(ScanTest, APathCountsWhereverTheProgramThatReadsItFindsIt)
     ASSERT_FALSE(programFilesX86.empty());
 
     const PlantedFile only32(sysWow64 + "\\zarnex-32-" + tag + ".dll");
+    // The 32-bit side's own system, as a machine with one has it.
+    const bool hasWow64 = ::GetFileAttributesA((sysWow64 + "\\kernel32.dll").c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::optional<PlantedFile> wow64Kernel =
+        hasWow64 ? std::nullopt : std::optional<PlantedFile>(std::in_place, sysWow64 + "\\kernel32.dll");
     const PlantedFile only64(system32 + "\\zarnex-64-" + tag + ".dll");
     const PlantedFile onlyX86(programFilesX86 + "\\ZarnexView" + tag + "\\app.exe");
     const PlantedFile stored(EnvironmentValue("LOCALAPPDATA") + "\\VirtualStore" +
@@ -882,6 +886,13 @@ TEST_F(ScanTest, APathCountsWhereverTheProgramThatReadsItFindsIt)
         // ... but not the classes each view keeps for itself.
         {HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{6}\\Settings", true, in32},
         // Sysnative is System32 as a 32-bit program reaches it.
+        // Where the machine has a 32-bit side, a 32-bit program's System32 is SysWOW64:
+        // a file only the 64-bit System32 holds is missing for it (a codec named bare too).
+        {HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\App64", true, system32 + "\\zarnex-64-" + tag + ".dll"},
+        {HKEY_LOCAL_MACHINE, "Software\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32", true,
+         "zarnex-64-" + tag + ".dll"},
+        {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32", false,
+         "zarnex-64-" + tag + ".dll"},
         {HKEY_LOCAL_MACHINE, "Software\\Native", false,
          std::string(windows) + "\\Sysnative\\zarnex-64-" + tag + ".dll"},
         {HKEY_LOCAL_MACHINE, "Software\\NativeMissing", true, std::string(windows) + "\\Sysnative\\zarnex-none.dll"},
@@ -1171,8 +1182,9 @@ TEST_F(RemovalTest, StopEndsARemovalBetweenTwoEntries)
     EXPECT_EQ(window.Results().Count(), 3u);
     for (const char* name : {"a", "b", "c"})
         EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kCases, name)) << name;
-    const std::string status = WindowText(window.Control(ControlId::kStatusBar));
-    EXPECT_EQ(status.rfind("Removal stopped. Entries removed: 0. Undo file: Removed(", 0), 0u) << status;
+    // Nothing went, so no undo file is kept: it would bring back what is still there.
+    EXPECT_EQ(WindowText(window.Control(ControlId::kStatusBar)),
+              "Removal stopped. Nothing was removed, so no undo file was kept.");
     EXPECT_EQ(Text(ControlId::kCmdClean + 0), "&Start Scan");
     EXPECT_TRUE(::IsWindowEnabled(window.Control(ControlId::kCList)));
     // Asked again, it removes them.
