@@ -28,11 +28,12 @@ bool HoldsText(const StoredValue& value)
 
 } // namespace
 
-bool IsEmptyExtensionKey(const std::string& name)
+bool IsEmptyExtensionKey(HKEY root, const std::string& path)
 {
+    const std::string name = path.substr(path.rfind('\\') + 1);
     if (name.empty() || name.front() != '.')
         return false;
-    const UniqueHKey key = OpenKey(HKEY_CLASSES_ROOT, name, KEY_READ);
+    const UniqueHKey key = OpenKey(root, path, KEY_READ);
     DWORD subKeys = 0;
     if (!key || ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,
                                    nullptr, nullptr, nullptr) != ERROR_SUCCESS ||

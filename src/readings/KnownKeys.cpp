@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace zarnex {
 
@@ -246,7 +247,19 @@ ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath)
     const bool currentUser = IsCurrentUserKey(rootName, keyPath);
     const std::optional<std::string_view> classes = currentUser ? ClassesPath(rootName, keyPath) : std::nullopt;
     const bool virtualStore = classes && IsInTree(*classes, kVirtualStore);
-    return ValueScope{IsWow64KeyPath(keyPath), currentUser, IsSharedByBothViews(rootName, keyPath), virtualStore};
+    // Another account's own keys: its variables are its own.
+    std::string_view account;
+    if (!currentUser && rootName == "HKEY_USERS") {
+        static std::set<std::string, std::less<>> accounts; // the SIDs met, for the scopes to name
+        size_t at = 0;
+        std::string_view sid = NextComponent(keyPath, &at);
+        if (EndsWithNoCase(sid, "_Classes"))
+            sid.remove_suffix(8);
+        if (sid.rfind("S-1-", 0) == 0)
+            account = *accounts.emplace(sid).first;
+    }
+    return ValueScope{IsWow64KeyPath(keyPath), currentUser, IsSharedByBothViews(rootName, keyPath), virtualStore,
+                      account};
 }
 
 } // namespace zarnex

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
 
 namespace zarnex {
 
@@ -107,15 +109,110 @@ bool MachineBlockDefines(std::string_view name)
 // True when Windows expands the variable for a value in this scope the way this
 // process does: the machine's variables anywhere, and in the current user's own keys
 // whatever their environment defines (the user's variables, the profile's folders).
-// Another account's variables are not known here.
 bool IsKnownVariable(std::string_view name, const ValueScope& scope)
 {
     return IsAmongIgnoringAsciiCase(name, kMachineVariables) || scope.CurrentUser || MachineBlockDefines(name);
 }
 
+// A string value of root\path, its variables expanded by `known`; nothing when it is not
+// there or names a variable `known` does not hold.
+using Variables = std::vector<std::pair<std::string, std::string>>;
+std::optional<std::string> ExpandWith(const std::string& text, const Variables& known);
+
+std::optional<std::string> AccountValue(const std::string& path, const wchar_t* name, const Variables& known)
+{
+    const UniqueHKey key = OpenKey(HKEY_USERS, path, KEY_QUERY_VALUE);
+    std::vector<wchar_t> data(32768);
+    DWORD bytes = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
+    DWORD type = REG_NONE;
+    if (!key ||
+        ::RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes) !=
+            ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return std::nullopt;
+    data[bytes / sizeof(wchar_t)] = L'\0';
+    return ExpandWith(Narrow(data.data()), known);
+}
+
+// Another account's variables, as Windows makes them when that account logs on: its
+// profile's folder (from the machine's profile list), the folders its shell folders
+// name, and what its own environment defines. Read once an account.
+const Variables& AccountVariables(std::string_view sid)
+{
+    static std::map<std::string, Variables, std::less<>> accounts;
+    if (const auto found = accounts.find(sid); found != accounts.end())
+        return found->second;
+    Variables known;
+    for (const std::string_view machine : kMachineVariables)
+        if (const std::optional<std::string> value = EnvironmentValue(machine))
+            known.emplace_back(std::string(machine), *value);
+    const std::string account(sid);
+    const UniqueHKey list = OpenKey(
+        HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\" + account, KEY_QUERY_VALUE);
+    std::vector<wchar_t> data(32768);
+    DWORD bytes = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
+    DWORD type = REG_NONE;
+    if (list && ::RegQueryValueExW(list.get(), L"ProfileImagePath", nullptr, &type,
+                                   reinterpret_cast<BYTE*>(data.data()), &bytes) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        data[bytes / sizeof(wchar_t)] = L'\0';
+        if (const std::optional<std::string> profile = ExpandWith(Narrow(data.data()), known)) {
+            known.emplace_back("USERPROFILE", *profile);
+            if (profile->size() > 2 && (*profile)[1] == ':') {
+                known.emplace_back("HOMEDRIVE", profile->substr(0, 2));
+                known.emplace_back("HOMEPATH", profile->substr(2));
+            }
+            const std::string folders = account + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+            if (const std::optional<std::string> roaming = AccountValue(folders, L"AppData", known))
+                known.emplace_back("APPDATA", *roaming);
+            if (const std::optional<std::string> local = AccountValue(folders, L"Local AppData", known)) {
+                known.emplace_back("LOCALAPPDATA", *local);
+                // What Windows sets when the account's environment does not.
+                known.emplace_back("TEMP", *local + "\\Temp");
+                known.emplace_back("TMP", *local + "\\Temp");
+            }
+            // The account's own variables override the defaults above.
+            for (const wchar_t* name : {L"TEMP", L"TMP"})
+                if (const std::optional<std::string> value = AccountValue(account + "\\Environment", name, known))
+                    known.insert(known.begin(), {Narrow(name), *value});
+        }
+    }
+    return accounts.emplace(std::string(sid), std::move(known)).first->second;
+}
+
+std::optional<std::string> ExpandWith(const std::string& text, const Variables& known)
+{
+    std::string expanded;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t length = text[i] == '%' ? VariableNameLength(text, i + 1) : 0;
+        if (length == 0) {
+            expanded += text[i];
+            continue;
+        }
+        const std::string_view name = std::string_view(text).substr(i + 1, length);
+        const auto variable = std::find_if(known.begin(), known.end(),
+                                           [&](const auto& pair) { return EqualIgnoringAsciiCase(pair.first, name); });
+        if (variable == known.end())
+            return std::nullopt;
+        expanded += variable->second;
+        i += length + 1;
+    }
+    return expanded;
+}
+
 // One expansion; wow64 reads the program folders as a 32-bit program does.
 std::optional<std::string> Expand(std::string_view text, const ValueScope& scope, bool wow64)
 {
+    if (!scope.Account.empty()) {
+        if (!wow64)
+            return ExpandWith(std::string(text), AccountVariables(scope.Account));
+        Variables known = AccountVariables(scope.Account);
+        for (auto& [name, value] : known)
+            for (const Wow64Variable& variable : kWow64Variables)
+                if (EqualIgnoringAsciiCase(name, variable.name))
+                    value = EnvironmentValue(variable.wow64Name).value_or(value);
+        return ExpandWith(std::string(text), known);
+    }
     std::string expanded;
     expanded.reserve(text.size() + 32);
     for (size_t i = 0; i < text.size(); ++i) {

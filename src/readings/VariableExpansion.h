@@ -15,14 +15,15 @@ struct ValueScope {
     bool CurrentUser = false;  // the current user's own keys
     bool SharedViews = false;  // a key that 32- and 64-bit programs both read
     bool VirtualStore = false; // an old program's redirected write, in the user's virtual store
+    std::string_view Account;  // another account's SID, for its own keys under HKEY_USERS (lives on)
 };
 
 // The texts the value's data stands for once its variables are expanded: the data
 // itself when it holds none; two texts under a 32-bit program's key when it names
-// the program folders, which differ for 32-bit programs. Nothing when it holds a
-// variable whose meaning is not known here: another account's profile variables
-// (the user's own are known only in the current user's keys), or any variable
-// besides the machine-wide and profile folders.
+// the program folders, which differ for 32-bit programs. The current user's variables
+// are known in their keys; another account's profile variables in that account's keys,
+// from its profile's folder and its own environment and shell folders. Nothing when it
+// holds a variable whose meaning is not known here.
 [[nodiscard]] std::optional<std::vector<std::string>> ExpandVariables(std::string_view text,
                                                                       const ValueScope& scope);
 

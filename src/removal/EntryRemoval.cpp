@@ -46,7 +46,8 @@ std::optional<RemovalOutcome> RecheckKey(const ResultRow& row, const RemovalCont
         return RemovalOutcome::Changed;
     if (!EntryExists(row))
         return RemovalOutcome::Gone;
-    const bool still = row.Root == HKEY_CLASSES_ROOT ? IsEmptyExtensionKey(row.KeyPath) : IsStillLeftover(row, context);
+    const bool still = row.Type == EntryKind::EmptyExtension ? IsEmptyExtensionKey(row.Root, row.KeyPath)
+                                                             : IsStillLeftover(row, context);
     return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
 }
 

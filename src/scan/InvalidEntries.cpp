@@ -21,10 +21,15 @@ constexpr long kValueDataMatched = 2;
 
 } // namespace
 
-std::vector<ResultRow> FindEmptyExtensionRows()
+namespace {
+
+// The empty extension keys of one classes key, in the order the registry lists them.
+void AddEmptyExtensions(HKEY root, const std::string& rootName, const std::string& classesPath,
+                        std::vector<ResultRow>& rows)
 {
-    std::vector<ResultRow> rows;
-    const UniqueHKey classes = OpenKey(HKEY_CLASSES_ROOT, "", KEY_READ);
+    const UniqueHKey classes = OpenKey(root, classesPath, KEY_READ);
+    if (!classes)
+        return;
     std::vector<wchar_t> name(256);
     for (DWORD index = 0;; ++index) {
         DWORD length = static_cast<DWORD>(name.size());
@@ -41,11 +46,32 @@ std::vector<ResultRow> FindEmptyExtensionRows()
         const std::wstring_view wide(name.data(), length);
         if (wide.empty() || wide.front() != L'.' || !IsShowableName(wide))
             continue;
-        std::string extension = Narrow(wide);
-        if (IsEmptyExtensionKey(extension))
-            rows.push_back(
-                ResultRow{RowKind::Key, HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", std::move(extension), {}, {}, false,
-                          EntryKind::EmptyExtension});
+        std::string path = (classesPath.empty() ? std::string() : classesPath + "\\") + Narrow(wide);
+        if (IsEmptyExtensionKey(root, path))
+            rows.push_back(ResultRow{RowKind::Key, root, rootName, std::move(path), {}, {}, false,
+                                     EntryKind::EmptyExtension});
+    }
+}
+
+} // namespace
+
+std::vector<ResultRow> FindEmptyExtensionRows()
+{
+    std::vector<ResultRow> rows;
+    AddEmptyExtensions(HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT", "", rows);
+    // Another account's classes, which HKEY_CLASSES_ROOT does not show (the current
+    // user's own are merged into it).
+    const UniqueHKey users = OpenKey(HKEY_USERS, "", KEY_READ);
+    std::vector<wchar_t> name(256);
+    for (DWORD index = 0; users; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (::RegEnumKeyExW(users.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        const std::string account = Narrow(std::wstring_view(name.data(), length));
+        const bool classes = account.size() > 8 && EqualIgnoringAsciiCase(account.substr(account.size() - 8), "_Classes");
+        if (classes && !IsCurrentUserKey("HKEY_USERS", account))
+            AddEmptyExtensions(HKEY_USERS, "HKEY_USERS", account, rows);
     }
     return rows;
 }
@@ -87,7 +113,7 @@ std::string WhyListed(const ResultRow& row, const LanguageText& text)
 {
     const EntryKindName kind = NameOf(row.Type);
     std::string problem;
-    if (row.Kind == RowKind::Key && row.Root == HKEY_CLASSES_ROOT) {
+    if (row.Type == EntryKind::EmptyExtension) {
         problem = FillPlaceholders(text("76", "%1 holds nothing"), {row.KeyPath});
     } else if (const std::optional<LeftoverEvidence> evidence = EvidenceOf(row)) {
         // A program's leftover, or a registration: what made it one.

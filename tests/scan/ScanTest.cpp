@@ -536,8 +536,21 @@ TEST_F(ReadingTest, VariablesTheUserDefinesAreExpandedInTheirKeys)
     ::SetEnvironmentVariableA("ZARNEX_TOOLS", nullptr);
 }
 
-TEST_F(ScanTest, TheUsersOwnVariablesAreExpandedOnlyInTheirOwnKeys)
+TEST_F(ScanTest, EachAccountsVariablesAreExpandedInItsOwnKeys)
 {
+    // Another account's profile, as the machine's profile list and its own shell folders
+    // name it: its %TEMP% and %APPDATA% lie there, not in ours. An account whose
+    // profile is not known keeps its variables unexpanded, and its values alone.
+    const std::string other = "S-1-5-21-1-2-3-1001";
+    const std::string profile = files.MakeFolder("Other Profile");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE,
+                               "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\" + other,
+                               "ProfileImagePath", profile, REG_EXPAND_SZ);
+    RegistrySandbox::SetString(HKEY_USERS,
+                               other + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                               "Local AppData", "%USERPROFILE%\\Local", REG_EXPAND_SZ);
+    // A program that is there in the other account's temporary folder, not in ours.
+    const std::string there = files.WriteFile("Other Profile\\Local\\Temp\\zarnex-there.exe");
     const std::string missing = "%TEMP%\\zarnex-nowhere.exe";
     const std::string sid = CurrentUserSid();
     ASSERT_FALSE(sid.empty());
@@ -546,9 +559,13 @@ TEST_F(ScanTest, TheUsersOwnVariablesAreExpandedOnlyInTheirOwnKeys)
         {HKEY_USERS, sid + "\\Software\\App", true},
         {HKEY_USERS, sid + "_Classes\\App", true},
         {HKEY_USERS, ".DEFAULT\\Software\\App", false},
-        {HKEY_USERS, "S-1-5-21-1-2-3-1001\\Software\\App", false},
+        {HKEY_USERS, other + "\\Software\\App", true},
+        {HKEY_USERS, other + "\\Software\\There", false, "%TEMP%\\zarnex-there.exe"},
+        {HKEY_USERS, other + "\\Software\\Profile", true, "%USERPROFILE%\\Gone\\zarnex.exe"},
+        {HKEY_USERS, "S-1-5-21-1-2-3-1002\\Software\\App", false},
         {HKEY_LOCAL_MACHINE, "Software\\App", false},
     }, missing, REG_EXPAND_SZ);
+    EXPECT_FALSE(there.empty());
 }
 
 TEST_F(ScanTest, ValueNamesAreJudgedInTheListsThatKeepFilesByName)
@@ -729,8 +746,18 @@ TEST_F(ScanTest, AnExtensionKeyIsEmptyOnlyWhenNoValueInItHoldsText)
     // Nothing but empty strings and a type that carries no text.
     RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".empty", std::wstring(300, L'e'), REG_SZ, Utf16Bytes(L""));
     RegistrySandbox::SetNativeValue(HKEY_CLASSES_ROOT, ".empty", L"none", REG_NONE, {});
+    // Another account's classes are judged as ours are; a filled one stays.
+    const std::string other = "S-1-5-21-1-2-3-1001_Classes";
+    RegistrySandbox::CreateKey(HKEY_USERS, other + "\\.otherempty");
+    RegistrySandbox::SetString(HKEY_USERS, other + "\\.otherfilled", "", "Other.File");
     Scan();
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"HKEY_CLASSES_ROOT|.empty|N/A|N/A"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"HKEY_CLASSES_ROOT|.empty|N/A|N/A",
+                                                "HKEY_USERS|" + other + "\\.otherempty|N/A|N/A"}));
+    ClickCommand(4);
+    ClickCommand(5);
+    EXPECT_EQ(window.Results().Count(), 0u);
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_USERS, other + "\\.otherempty"));
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_USERS, other + "\\.otherfilled"));
 }
 
 TEST_F(ScanTest, TheEndOfTheScanSaysWhatCouldNotBeRead)
