@@ -46,7 +46,7 @@ constexpr std::array<HostProgram, 21> kHostPrograms = {{
     {"mmc", Takes::FirstPlain, "/-", true, "System32"},
     {"control", Takes::FirstPlain, "/", true, "System32"},
     {"regedit", Takes::FirstPlain, "/-", true, ""},
-    {"msiexec", Takes::AfterSwitch, "/i /package /a /j /p /update /x /uninstall /f", true, "System32"},
+    {"msiexec", Takes::AfterSwitch, "/i /package /a /j /p /update /x /uninstall /f*", true, "System32"},
     {"javaw", Takes::AfterSwitch, "-jar", false, ""},
     {"java", Takes::AfterSwitch, "-jar", false, ""},
     {"dotnet", Takes::FirstPlain, "-", false, ""},
@@ -55,12 +55,17 @@ constexpr std::array<HostProgram, 21> kHostPrograms = {{
     {"pcalua", Takes::AfterSwitch, "-a", true, "System32"},
 }};
 
+// True when the argument is one of the switches ("/f*" any switch starting "/f": msiexec
+// /fa, /fvomus).
 bool SwitchNamed(std::string_view argument, std::string_view switches) noexcept
 {
     size_t at = 0;
     while (at < switches.size()) {
         const size_t end = std::min(switches.find(' ', at), switches.size());
-        if (EqualIgnoringAsciiCase(argument, switches.substr(at, end - at)))
+        const std::string_view known = switches.substr(at, end - at);
+        if (EqualIgnoringAsciiCase(argument, known) ||
+            (known.size() > 1 && known.back() == '*' && argument.size() >= known.size() &&
+             EqualIgnoringAsciiCase(argument.substr(0, known.size() - 1), known.substr(0, known.size() - 1))))
             return true;
         at = end + 1;
     }

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <array>
 
@@ -24,6 +26,7 @@ struct ViewFolders {
     std::string virtualStore;    // %LOCALAPPDATA%\VirtualStore
     std::string wineFonts;       // under Wine, its own fonts' folder
     std::vector<std::string> searchPath; // the folders of PATH
+    std::vector<std::string> templates;  // the user's and everyone's Templates
 };
 
 // A variable of the environment, whatever its length (PATH is often long).
@@ -59,6 +62,11 @@ const ViewFolders& Folders()
             found.virtualStore = local + "\\VirtualStore";
         if (const std::string data = Environment("WINEDATADIR"); !data.empty())
             found.wineFonts = (data.rfind("\\??\\", 0) == 0 ? data.substr(4) : data) + "\\fonts";
+        for (const int folder : {CSIDL_TEMPLATES, CSIDL_COMMON_TEMPLATES}) {
+            char templates[MAX_PATH] = {};
+            if (SUCCEEDED(::SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, templates)))
+                found.templates.emplace_back(templates);
+        }
         const std::string path = Environment("PATH");
         for (size_t start = 0; start <= path.size();) {
             const size_t end = std::min(path.find(';', start), path.size());
@@ -105,6 +113,11 @@ std::vector<std::string> BareFolders(BareIn where, const ValueScope& scope)
         break;
     case BareIn::Media:
         found.push_back(folders.windows + "\\Media");
+        break;
+    case BareIn::Templates:
+        // The New menu's templates: Windows' own, then the user's and everyone's.
+        found.push_back(folders.windows + "\\ShellNew");
+        found.insert(found.end(), folders.templates.begin(), folders.templates.end());
         break;
     case BareIn::System:
     case BareIn::SearchPath:

@@ -43,7 +43,7 @@ namespace zarnex {
 [[nodiscard]] std::string_view FileOfText(std::string_view text) noexcept;
 
 // Where a bare file name lies for the program that reads it.
-enum class BareIn { Nowhere, Fonts, System, Media, SearchPath };
+enum class BareIn { Nowhere, Fonts, System, Media, Templates, SearchPath };
 
 // A file its reader needs: missing when nothing is at its path, or, named bare, in the
 // folders its reader looks in (Windows' own raster fonts are never). Any extension

@@ -21,7 +21,9 @@ enum class Reading {
     FontFile,      // a needed file; a bare name lies in the Fonts folder
     SystemFile,    // a needed file; a bare name lies in System32
     SoundFile,     // a needed file; a bare name lies in the Media folder
+    TemplateFile,  // a needed file; a bare name lies in the ShellNew or Templates folders
     NameIsFile,    // the value's name is the file (a list Windows keeps by file name)
+    NameIsSystemFile, // the value's name is the file; a bare name lies in System32
     HelpIndex,     // the value's name is a help file, its data the folder it lies in
     PathRule,      // a rule that matches paths and runs nothing: never judged
     Policy,        // policy state, set by administrators or the policy engine: never judged

@@ -151,9 +151,11 @@ bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const st
                            const ValueScope& scope, PathLookup& lookup, std::string* missing)
 {
     const auto bareIn = [](Reading r) {
-        return r == Reading::FontFile ? BareIn::Fonts : r == Reading::SystemFile ? BareIn::System
-                                                    : r == Reading::SoundFile   ? BareIn::Media
-                                                                                : BareIn::Nowhere;
+        return r == Reading::FontFile       ? BareIn::Fonts
+               : r == Reading::SystemFile   ? BareIn::System
+               : r == Reading::SoundFile    ? BareIn::Media
+               : r == Reading::TemplateFile ? BareIn::Templates
+                                            : BareIn::Nowhere;
     };
     switch (reading) {
     case Reading::OtherValue:
@@ -162,6 +164,8 @@ bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const st
         return PlainlyNamesProgram(text) && NamesMissingFile(text, scope, lookup, missing);
     case Reading::NameIsFile:
         return NamesMissingFile(FileOfValueName(valueName), scope, lookup, missing);
+    case Reading::NameIsSystemFile:
+        return NeededFileMissing(valueName, BareIn::System, scope, lookup, missing);
     case Reading::CommandLine:
         return EveryStringMissing(text, [&](std::string_view item) {
             return EveryMeaningMissing(std::string(item), scope, [&](std::string_view meaning) {
@@ -176,6 +180,7 @@ bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const st
     case Reading::FontFile:
     case Reading::SystemFile:
     case Reading::SoundFile:
+    case Reading::TemplateFile:
         return EveryStringMissing(text, [&](std::string_view item) {
             return EveryMeaningMissing(std::string(item), scope, [&](std::string_view meaning) {
                 return NeededFileMissing(meaning, bareIn(reading), scope, lookup, missing);

@@ -101,7 +101,8 @@ std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::
     // A value whose name and data both match is reported twice: only the report of
     // what its place judges makes a row.
     const Reading reading = ReadingOf(sRootKey, sKey, sValueN);
-    if (NeverListed(reading) || lFound != (reading == Reading::NameIsFile ? kValueNameMatched : kValueDataMatched))
+    const bool byName = reading == Reading::NameIsFile || reading == Reading::NameIsSystemFile;
+    if (NeverListed(reading) || lFound != (byName ? kValueNameMatched : kValueDataMatched))
         return std::nullopt;
     if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup))
         return std::nullopt;

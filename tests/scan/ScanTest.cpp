@@ -475,7 +475,20 @@ TEST_F(ReadingTest, EachValueIsReadAsItsPlaceSays)
         {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Drivers32", "wavemapper", "msacm32.drv", false},
         {hkcu, "AppEvents\\Schemes\\Apps\\.Default\\Zarnex\\.Current", "", "zarnex-gone.wav", true},
         {hkcu, "AppEvents\\Schemes\\Apps\\.Default\\Zarnex\\.Default", "", dir + "\\chime.wav", false},
-        // The value's name is the file.
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\OpenGLDrivers\\ZarnexGL", "Dll", "zarnex-gone-gl.dll", true},
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\OpenGLDrivers\\ThereGL", "Dll", "opengl32.dll", false},
+        // A New menu's template: named bare, in the ShellNew and Templates folders.
+        {hklm, "Software\\Classes\\.zxnew\\ShellNew", "FileName", "zarnex-nowhere.zxnew", true},
+        {hklm, "Software\\Classes\\.zxthere\\ShellNew", "FileName", dir + "\\host.json", false},
+        // An add-in's file; a repair from a cached package that is gone.
+        {hkcu, "Software\\Microsoft\\Office\\Excel\\Addins\\Zarnex.Addin", "Path", dir + "\\gone.xll", true},
+        {hklm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zarnex Repair", "ModifyPath",
+         "MsiExec.exe /fvomus \"" + dir + "\\gone.msi\"", true},
+        // The value's name is the file; a description's name is a file in System32.
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc", "zarnex-gone.acm", "Zarnex codec", true},
+        {hklm, "Software\\Microsoft\\Windows NT\\CurrentVersion\\drivers.desc", "msacm32.drv", "Mapper", false},
+        {hklm, "Software\\Microsoft\\Code Store Database\\Distribution Units\\{Z}\\Contains\\Files", dir + "\\gone.ocx", "", true},
+        {hklm, "Software\\Microsoft\\Code Store Database\\Distribution Units\\{Y}\\Contains\\Files", exe, "", false},
         {hkcu, "Software\\Microsoft\\DirectX\\UserGpuPreferences", dir + "\\gone.exe", "GpuPreference=2;", true},
         {hkcu, "Software\\Microsoft\\DirectX\\UserGpuPreferences", exe, "GpuPreference=1;", false},
         // A help file's name, its folder as data.
