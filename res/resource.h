@@ -22,6 +22,7 @@
 #define IDB_TALL 122
 #define IDB_CLOSE 123
 #define IDB_INFO 124
+#define IDB_RESULTS 125
 
 // Each picture drawn at twice its size, for larger text sizes: its number + 1000.
 #define IDB_DOUBLE_SIZE 1000
@@ -40,6 +41,7 @@
 #define IDB_TALL_2X 1122
 #define IDB_CLOSE_2X 1123
 #define IDB_INFO_2X 1124
+#define IDB_RESULTS_2X 1125
 
 // The busy animation, at 96 dpi's size, one and a half times and twice that.
 #define IDR_BUSY 1130

@@ -347,6 +347,7 @@ def main():
         'about': (about_picture, 44, 35),
         'exit': (exit_picture, 32, 32),
         'list': (list_picture, 56, 54),
+        'results': (list_picture, 32, 32),
         'folder': (folder_picture, 16, 16),
         'restore': (restore_picture, 18, 19),
         'delete': (delete_picture, 16, 16),

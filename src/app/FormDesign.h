@@ -33,10 +33,10 @@ enum class FontDesign {
 // Control ids. Control arrays take consecutive ids from a base, by index.
 namespace ControlId {
 inline constexpr int kWindow = 0;
-inline constexpr int kCmdClean = 1000;  // + 0..7
+inline constexpr int kCmdClean = 1000;  // + 0..8 (8: back to the scan's results)
 inline constexpr int kCmdBackup = 1020; // + 0..3 (3: Restore selected)
 inline constexpr int kXpf = 1040;       // + 0..10
-inline constexpr int kImage1 = 1060;    // + 0..8
+inline constexpr int kImage1 = 1060;    // + 0..9
 inline constexpr int kPicture2 = 1080;  // + 0..1
 inline constexpr int kLblWWW = 1090;    // + 0, 2
 inline constexpr int kLblEmail = 1095;  // + 0

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace zarnex {
@@ -58,23 +59,45 @@ void Apply(HWND list, const Widths& pixels) noexcept
         ListView_SetColumnWidth(list, column, pixels[static_cast<size_t>(column)]);
 }
 
-} // namespace
-
-void SetColumnWidths(HWND list, bool wide) noexcept
+// What each list's rows need, and whether it shows short roots: kept by list, as the
+// maximize button's hook fits the columns without the window.
+std::map<HWND, ColumnNeeds>& Needs()
 {
-    const std::array<double, 5>& twips = wide ? kWideColumns : kNormalColumns;
-    Widths pixels{};
+    static std::map<HWND, ColumnNeeds> needs;
+    return needs;
+}
+
+std::map<HWND, bool>& ShortRoots()
+{
+    static std::map<HWND, bool> shortRoots;
+    return shortRoots;
+}
+
+int HeadingWidth(HWND list, int column) noexcept
+{
+    wchar_t text[128] = L"";
+    LVCOLUMNW heading{};
+    heading.mask = LVCF_TEXT;
+    heading.pszText = text;
+    heading.cchTextMax = static_cast<int>(std::size(text));
+    if (!::SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&heading)))
+        return 0;
+    constexpr int kHeadingMargin = 16; // the heading's own padding and its sort arrow's gap
+    return static_cast<int>(::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text))) +
+           kHeadingMargin;
+}
+
+// The columns fitted to the room as it stands, whatever the text size rounds them to:
+// the key and the value give up room (their long paths lose their middles) or take what
+// is spare; then no heading is cut.
+void FitToRoom(HWND list, Widths& pixels, const std::optional<int>& room) noexcept
+{
     int sum = 0;
-    for (size_t column = 0; column < pixels.size(); ++column) {
-        pixels[column] = TwipsToPixels(twips[column]);
-        sum += pixels[column];
-    }
-    // The set fits the list as it stands, whatever the text size rounds the columns to.
-    // The key and the value give up room (their long paths lose their middles) or take
-    // what is spare; the root, the value's name and the kind keep theirs.
-    if (const std::optional<int> room = RoomOf(list)) {
+    for (const int column : pixels)
+        sum += column;
+    if (room) {
         const int width = *room;
-        const int flexible = pixels[1] + pixels[3];
+        const int flexible = std::max(pixels[1] + pixels[3], 1);
         const int change = std::max(width - sum, -(flexible - flexible / 4));
         const int toKey = change * pixels[1] / flexible;
         pixels[1] += toKey;
@@ -89,6 +112,57 @@ void SetColumnWidths(HWND list, bool wide) noexcept
     }
     FitHeadings(list, pixels);
     Apply(list, pixels);
+}
+
+} // namespace
+
+void RememberColumnNeeds(HWND list, const ColumnNeeds& needs)
+{
+    Needs()[list] = needs;
+}
+
+bool ShowsShortRoots(HWND list) noexcept
+{
+    const auto found = ShortRoots().find(list);
+    return found != ShortRoots().end() && found->second;
+}
+
+void SetColumnWidths(HWND list, bool wide) noexcept
+{
+    const std::array<double, 5>& twips = wide ? kWideColumns : kNormalColumns;
+    Widths pixels{};
+    for (size_t column = 0; column < pixels.size(); ++column)
+        pixels[column] = TwipsToPixels(twips[column]);
+    const std::optional<int> room = RoomOf(list);
+    const auto needs = Needs().find(list);
+    if (!room || needs == Needs().end() || needs->second.widths[1] + needs->second.widths[3] == 0) {
+        ShortRoots()[list] = false;
+        FitToRoom(list, pixels, room);
+        return;
+    }
+    // The root, the value's name and the kind as their texts need, the set's widths at
+    // most (the kind's up to a quarter of the list), their headings at least.
+    const ColumnNeeds& need = needs->second;
+    const bool shortRoots = !wide && need.shortRoot > 0;
+    ShortRoots()[list] = shortRoots;
+    const int width = *room;
+    pixels[0] = std::max(HeadingWidth(list, 0), std::min(pixels[0], shortRoots ? need.shortRoot : need.widths[0]));
+    pixels[2] = std::max(HeadingWidth(list, 2), std::min(pixels[2], need.widths[2]));
+    pixels[4] = std::max(HeadingWidth(list, 4), std::min(width / 4, need.widths[4]));
+    // The key and the value share the rest as their texts need it: what is spare in
+    // proportion to their needs; where it is short, the one that needs less is cut last.
+    const int rest = width - pixels[0] - pixels[2] - pixels[4];
+    const int key = std::max(need.widths[1], HeadingWidth(list, 1));
+    const int value = std::max(need.widths[3], HeadingWidth(list, 3));
+    if (rest >= key + value)
+        pixels[1] = key + static_cast<int>(static_cast<long long>(rest - key - value) * key / (key + value));
+    else if (key <= value)
+        pixels[1] = std::min(key, rest / 2);
+    else
+        pixels[1] = rest - std::min(value, rest / 2);
+    pixels[3] = rest - pixels[1];
+    FitToRoom(list, pixels, room);
+    ::InvalidateRect(list, nullptr, FALSE); // the roots' names may have changed form
 }
 
 void FitColumnsToWidth(HWND list) noexcept

@@ -11,10 +11,25 @@ namespace zarnex {
 inline constexpr std::array<double, 5> kNormalColumns = {2399.811, 2310.236, 1320.189, 1577.81, 1800};
 inline constexpr std::array<double, 5> kWideColumns = {3399.811, 3310.236, 2200.189, 3860.81, 2200};
 
-// Sets the list's columns to the normal or the wide set, in the order 3, 4, 1, 2, 5,
-// fitted to the list: the root, the value's name and the kind keep their widths, the key
-// and the value share what is left (room kept for a vertical scroll bar), so that no
-// horizontal bar shows where the columns can fit and no room is left empty.
+// What a list's rows need of each column: the widest text's width in pixels, its margins
+// included (0 where no row says), and the widest root by its short name ("HKCU").
+struct ColumnNeeds {
+    std::array<int, 5> widths{};
+    int shortRoot = 0;
+};
+// Kept for the list until its rows change again: every later fitting reads it.
+void RememberColumnNeeds(HWND list, const ColumnNeeds& needs);
+
+// True when the list shows its roots by their short names: in the normal set, where the
+// key and the value need the room (the tip and the popup show them whole).
+[[nodiscard]] bool ShowsShortRoots(HWND list) noexcept;
+
+// Sets the list's columns from the normal or the wide set, fitted to the list and to its
+// rows: the root, the value's name and the kind take what their texts need (the root by
+// its short name in the normal set), no more than the set gives them (the kind up to a
+// quarter of the list); the key and the value share the rest in proportion to what
+// theirs need, room kept for a vertical scroll bar, so that no horizontal bar shows and
+// no room is left empty. No heading is cut.
 void SetColumnWidths(HWND list, bool wide) noexcept;
 
 // The normal set scaled as a whole to the list's width (room kept for a vertical scroll

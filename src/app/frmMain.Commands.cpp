@@ -28,11 +28,13 @@ HWND FirstTabStop(HWND container) noexcept
         const LONG style = ::GetWindowLongA(child, GWL_STYLE);
         if ((style & WS_VISIBLE) == 0 || (style & WS_DISABLED) != 0)
             continue;
-        // A read-only field is no place to start: nothing can be typed there.
+        // A read-only field is no place to start: nothing can be typed there; nor a link
+        // or a picture that opens something beside the panel's own commands.
         char className[8] = "";
         ::GetClassNameA(child, className, sizeof className);
         const bool readOnlyField = ::lstrcmpiA(className, "Edit") == 0 && (style & ES_READONLY) != 0;
-        if ((style & WS_TABSTOP) != 0 && !readOnlyField)
+        const bool link = ::lstrcmpiA(className, "Static") == 0;
+        if ((style & WS_TABSTOP) != 0 && !readOnlyField && !link)
             return child;
         if (const HWND inner = FirstTabStop(child))
             return inner;
@@ -108,6 +110,9 @@ void frmMain::cmdClean_Click(int index)
     case 7: // About
         ShowPanel(3);
         FillAbout();
+        break;
+    case 8: // Scan Results: back to the list as it was left, ticks and all
+        ShowPanel(0);
         break;
     default:
         break;
@@ -270,11 +275,12 @@ void frmMain::cmdLang_Click()
         Registry().GetRegValue(HKEY_LOCAL_MACHINE, Settings::kKey + std::string("\\"), Settings::kLanguage);
     const auto* text = std::get_if<std::string>(&stored);
     ini_.INIFile(programFolder_ + Settings::kLanguageFileTail + Settings::LanguageFileName(text ? *text : std::string()));
-    // The status bar speaks the new language too: the selected row's reason, or Ready.
-    const std::optional<size_t> selected = cList_.Selected();
-    ShowStatus(selected ? Why(cList_.Row(*selected)) : LangText("82", "Ready"));
+    // The status bar speaks the new language too: Ready on this panel (the hidden list's
+    // row is not what the user looks at).
+    ShowStatus(LangText("82", "Ready"));
     cList_.Flush();
-    ::InvalidateRect(cList_.Handle(), nullptr, TRUE); // the kinds, N/A and (Default)
+    FitColumnsToRows(); // the kinds' texts, N/A and (Default) are the new language's
+    ::InvalidateRect(cList_.Handle(), nullptr, TRUE);
 }
 
 void frmMain::ExitProgram()

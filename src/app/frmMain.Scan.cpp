@@ -2,11 +2,14 @@
 
 #include "app/frmMain.h"
 
+#include "app/ListColumns.h"
+#include "app/MaxMinClose.h"
 #include "app/Settings.h"
 #include "leftovers/LeftoverRecheck.h"
 #include "removal/EntryRemoval.h"
 #include "removal/InterruptedRemovals.h"
 #include "removal/RemovalLock.h"
+#include "registry/RootKeys.h"
 #include "results/mAVI.h"
 #include "scan/InvalidEntries.h"
 #include "scan/Scan.h"
@@ -17,6 +20,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 
 namespace zarnex {
@@ -62,10 +66,18 @@ void frmMain::RunScan()
     ::KillTimer(hwnd_, kShowRowsTimer);
     UpdateListButtons();
 
-    // The user chose the automatic cleanup for a scan that ends, not for one stopped.
-    if (!exiting_ && !scanStopped_ &&
-        ::SendMessageA(Control(ControlId::kChAutoClean), BM_GETCHECK, 0, 0) == BST_CHECKED)
+    // The user chose the automatic cleanup for a scan that ends, not for one stopped; it
+    // runs at once, and the end of the scan is told with what it removed.
+    if (!exiting_ && AutomaticCleanupFollows()) {
         AutomaticCleanup();
+        if (!exiting_)
+            MessageBox(LangText("27") + "\n" + statusText_, MB_ICONINFORMATION | MB_OK);
+    }
+}
+
+bool frmMain::AutomaticCleanupFollows() const
+{
+    return !scanStopped_ && ::SendMessageA(Control(ControlId::kChAutoClean), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void frmMain::RowFound(ResultRow row)
@@ -107,6 +119,7 @@ void frmMain::KeyReached(const std::string& fullKeyName)
 void frmMain::ShowStatus(const std::string& text)
 {
     statusShowsRow_ = false; // the caller that shows a row's reason says so after
+    statusText_ = text;
     // A text wider than the bar (a long key path) ends in an ellipsis.
     const HWND bar = Control(ControlId::kStatusBar);
     const std::wstring shown = FittedText(bar, Widen(text));
@@ -120,6 +133,7 @@ void frmMain::ScanFinished(std::vector<ResultRow> rows, const ScanSummary& summa
     scanStopped_ = summary.Reason != cRegSearch::kRunning;
     cList_.SetRows(std::move(rows));
     ShowResults();
+    FitColumnsToRows();
     const std::string found = std::to_string(cList_.Count());
     const std::string took = Seconds(::GetTickCount64() - scanStartedAt_);
     std::string status =
@@ -143,10 +157,11 @@ void frmMain::ScanFinished(std::vector<ResultRow> rows, const ScanSummary& summa
     // The scan is over when the message says so: the button is Start again already.
     SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
     UpdateListButtons();
-    MessageBox(scanStopped_ ? LangText("86", "The scan was stopped. Nothing was removed.") : LangText("27"),
-               MB_ICONINFORMATION | MB_OK);
     CloseAnimation();
     ShowIdleAnimation();
+    if (!AutomaticCleanupFollows())
+        MessageBox(scanStopped_ ? LangText("86", "The scan was stopped. Nothing was removed.") : LangText("27"),
+                   MB_ICONINFORMATION | MB_OK);
 }
 
 void frmMain::UpdateListButtons()
@@ -218,6 +233,9 @@ void frmMain::RemoveSelected(bool ask)
     if (ticked.empty()) {
         if (!notRemoved.empty())
             MessageBox(NotRemovedText(notRemoved), MB_ICONWARNING | MB_OK);
+        else if (ask) // the user's command, with nothing to act on: say why nothing happens
+            ShowStatus(cList_.Count() == 0 ? LangText("123", "There are no entries to remove: start a scan first.")
+                                           : LangText("124", "No entry is ticked: tick the entries to remove first."));
         return;
     }
     if (ask && MessageBox(CountText("85", ticked.size(),
@@ -282,6 +300,7 @@ void frmMain::RemoveSelected(bool ask)
 
     // The rows whose entries are gone leave the list at once.
     cList_.Remove(goneRows);
+    FitColumnsToRows();
     SetWindowTextUtf8(Control(ControlId::kLblCount), std::to_string(cList_.Count()));
     ::EnableWindow(list, TRUE);
     removing.reset();
@@ -404,6 +423,47 @@ void frmMain::AutomaticCleanup()
     cList_.SetAllTicked(true);
     RemoveSelected(false);
     bScanning_ = false;
+}
+
+void frmMain::FitColumnsToRows()
+{
+    // Each column's longest texts measured, not every row: the width of a text follows
+    // its length closely enough to pick the one to measure.
+    const HWND list = cList_.Handle();
+    std::array<std::string, 5> longest;
+    std::string longestShortRoot;
+    std::set<EntryKind> kinds;
+    std::set<std::string> roots;
+    for (size_t i = 0; i < cList_.Count(); ++i) {
+        const ResultRow& row = cList_.Row(i);
+        if (roots.insert(row.RootName).second) {
+            if (row.RootName.size() > longest[0].size())
+                longest[0] = row.RootName;
+            if (const std::string_view name = ShortRootName(row.RootName); name.size() > longestShortRoot.size())
+                longestShortRoot = name;
+        }
+        if (kinds.insert(row.Type).second)
+            if (std::string kind = cList_.CellTextOf(row, 4); kind.size() > longest[4].size())
+                longest[4] = std::move(kind);
+        for (const int column : {1, 2, 3})
+            if (row.Column(column).size() > longest[static_cast<size_t>(column)].size())
+                longest[static_cast<size_t>(column)] = cList_.CellTextOf(row, column);
+    }
+    const auto width = [&](const std::string& text, int margin) {
+        return text.empty() ? 0
+                            : static_cast<int>(::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0,
+                                                              reinterpret_cast<LPARAM>(Widen(text).c_str()))) +
+                                  margin;
+    };
+    // A cell's own padding, and in the first column the tick's box before its text.
+    const int padding = 4 * ::GetSystemMetrics(SM_CXEDGE) + 8;
+    const int box = padding + ::GetSystemMetrics(SM_CXSMICON) + 4;
+    ColumnNeeds needs;
+    for (size_t column = 0; column < longest.size(); ++column)
+        needs.widths[column] = width(longest[column], column == 0 ? box : padding);
+    needs.shortRoot = width(longestShortRoot, box);
+    RememberColumnNeeds(list, needs);
+    SetColumnWidths(list, WideColumns());
 }
 
 } // namespace zarnex

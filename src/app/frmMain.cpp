@@ -7,9 +7,11 @@
 #include "app/ProgramInfo.h"
 #include "app/Settings.h"
 #include "app/WindowLayout.h"
+#include "registry/RootKeys.h"
 #include "resource.h"
 #include "results/mAVI.h"
 #include "win/ControlLook.h"
+#include "win/KeyboardLink.h"
 #include "win/MessagePump.h"
 #include "win/Pictures.h"
 #include "win/Text.h"
@@ -101,12 +103,11 @@ void frmMain::CreateControls()
             continue;
         if (const HWND control = CreateControl(design, parent)) {
             controls_[design.id] = control;
-            if (design.kind == ControlKind::LinkLabel) {
+            // Links, and the folder beside the backup folder's path (it opens it): by
+            // mouse and keyboard alike.
+            if (design.kind == ControlKind::LinkLabel || design.id == ControlId::kImage1 + 6) {
                 SetHandCursor(control);
-            } else if (design.id == ControlId::kImage1 + 6) {
-                // The folder beside the backup folder's path opens it.
-                ::SetWindowLongA(control, GWL_STYLE, ::GetWindowLongA(control, GWL_STYLE) | SS_NOTIFY);
-                SetHandCursor(control);
+                MakeKeyboardLink(control);
             }
             if (const auto button = buttons_.find(design.id); button != buttons_.end())
                 button->second->Font(FontFor(design.font));
@@ -137,7 +138,13 @@ void frmMain::CreateControls()
             return LangText("90", "N/A");
         if (column == 2 && row.ValueName.empty())
             return LangText("91", "(Default)");
+        // Short where the key and the value need the room; the tip shows it whole.
+        if (column == 0 && ShowsShortRoots(cList_.Handle()))
+            return std::string(ShortRootName(row.RootName));
         return row.Column(column);
+    });
+    cList_.ShowWholeTextsWith([this](const ResultRow& row, int column) {
+        return column == 0 ? row.RootName : cList_.CellTextOf(row, column);
     });
     cList_.WhenUserTicks([this](size_t index) { TickRowsNeededBy(index); });
 
@@ -449,7 +456,7 @@ void frmMain::OnCommand(int id, int code)
         StopIgnoring();
     else if (id == ControlId::kCmdLang)
         cmdLang_Click();
-    else if (id >= ControlId::kCmdClean && id < ControlId::kCmdClean + 8)
+    else if (id >= ControlId::kCmdClean && id <= ControlId::kCmdClean + 8)
         cmdClean_Click(id - ControlId::kCmdClean);
     else if (id >= ControlId::kCmdBackup && id <= ControlId::kCmdBackup + 3)
         cmdBackup_Click(id - ControlId::kCmdBackup);

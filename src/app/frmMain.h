@@ -156,6 +156,10 @@ private:
     void StopIgnoring();
     void FillIgnoredList();
     void AutomaticCleanup();
+    // The automatic cleanup is to run once the scan that just ended is over.
+    [[nodiscard]] bool AutomaticCleanupFollows() const;
+    // The results list's columns as its rows' texts need them.
+    void FitColumnsToRows();
     void YieldToWindow() noexcept;
 
     // The entry popup, the About panel and its links.
@@ -238,6 +242,7 @@ private:
     static constexpr unsigned long long kYieldEvery = 10; // ms
     bool backupBusy_ = false; // the registry editor runs for a Backup command
     bool statusShowsRow_ = false; // the status bar reads the selected row's reason
+    std::string statusText_;      // what the status bar was last told, whole
     HWND lastFocus_ = nullptr;    // the control that had the keyboard when another window took it
 };
 

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <shlobj.h>
-
 #include <algorithm>
 #include <array>
 
@@ -62,11 +60,11 @@ const ViewFolders& Folders()
             found.virtualStore = local + "\\VirtualStore";
         if (const std::string data = Environment("WINEDATADIR"); !data.empty())
             found.wineFonts = (data.rfind("\\??\\", 0) == 0 ? data.substr(4) : data) + "\\fonts";
-        for (const int folder : {CSIDL_TEMPLATES, CSIDL_COMMON_TEMPLATES}) {
-            char templates[MAX_PATH] = {};
-            if (SUCCEEDED(::SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, templates)))
-                found.templates.emplace_back(templates);
-        }
+        // Where Windows keeps them; asked of the environment, not of the shell, which
+        // writes the user's shell folders into the registry the scan is walking.
+        for (const char* base : {"APPDATA", "ProgramData"})
+            if (const std::string folder = Environment(base); !folder.empty())
+                found.templates.push_back(folder + "\\Microsoft\\Windows\\Templates");
         const std::string path = Environment("PATH");
         for (size_t start = 0; start <= path.size();) {
             const size_t end = std::min(path.find(';', start), path.size());

@@ -30,6 +30,14 @@ std::optional<HKEY> RootKeyFromName(std::string_view sName)
     return std::nullopt;
 }
 
+std::string_view ShortRootName(std::string_view name) noexcept
+{
+    for (const RootKey& root : kRootKeys)
+        if (root.Name == name && !root.ShortName.empty())
+            return root.ShortName;
+    return name;
+}
+
 std::string_view RootNameSpelled(std::string_view spelling) noexcept
 {
     for (const RootKey& root : kRootKeys)

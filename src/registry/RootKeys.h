@@ -25,6 +25,9 @@ extern const std::array<RootKey, 7> kRootKeys;
 // The root whose name equals sName exactly (case-sensitive), if any.
 [[nodiscard]] std::optional<HKEY> RootKeyFromName(std::string_view sName);
 
+// The root's short name ("HKCU" for "HKEY_CURRENT_USER"), or its name when it has none.
+[[nodiscard]] std::string_view ShortRootName(std::string_view name) noexcept;
+
 // The name of the root a user spelled: its name or its short name, letter case ignored
 // ("hkcu" is "HKEY_CURRENT_USER"); empty for no root.
 [[nodiscard]] std::string_view RootNameSpelled(std::string_view spelling) noexcept;

@@ -46,8 +46,9 @@ std::optional<RemovalOutcome> RecheckKey(const ResultRow& row, const RemovalCont
         return RemovalOutcome::Changed;
     if (!EntryExists(row))
         return RemovalOutcome::Gone;
-    const bool still = row.Type == EntryKind::EmptyExtension ? IsEmptyExtensionKey(row.Root, row.KeyPath)
-                                                             : IsStillLeftover(row, context);
+    // HKEY_CLASSES_ROOT shows only empty extension keys; another account's are its classes'.
+    const bool emptyExtension = row.Type == EntryKind::EmptyExtension || row.Root == HKEY_CLASSES_ROOT;
+    const bool still = emptyExtension ? IsEmptyExtensionKey(row.Root, row.KeyPath) : IsStillLeftover(row, context);
     return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
 }
 

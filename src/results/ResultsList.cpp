@@ -49,9 +49,10 @@ void ResultsList::Attach(HWND listView)
     ListView_SetImageList(list_, MakeCheckBoxImages(list_), LVSIL_STATE);
     ListView_SetCallbackMask(list_, LVIS_STATEIMAGEMASK);
     tips_.Attach(list_, [this](int row, int column) {
-        return row >= 0 && static_cast<size_t>(row) < rows_.size()
-                   ? Widen(CellTextOf(rows_[static_cast<size_t>(row)], column))
-                   : std::wstring();
+        if (row < 0 || static_cast<size_t>(row) >= rows_.size())
+            return std::wstring();
+        const ResultRow& shown = rows_[static_cast<size_t>(row)];
+        return Widen(wholeText_ ? wholeText_(shown, column) : CellTextOf(shown, column));
     });
 }
 

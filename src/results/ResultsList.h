@@ -33,6 +33,9 @@ public:
     {
         return cellText_ ? cellText_(row, column) : row.Column(column);
     }
+    // The whole text a cell's tip shows, where the cell shows less than the row holds
+    // (a root by its short name); without one, the cell's text.
+    void ShowWholeTextsWith(CellText text) { wholeText_ = std::move(text); }
     // Told of each row the user ticks (by its box or Space), after it is ticked.
     using TickEvent = std::function<void(size_t index)>;
     void WhenUserTicks(TickEvent event) { userTicked_ = std::move(event); }
@@ -84,6 +87,7 @@ private:
     HWND list_ = nullptr;
     CellTips tips_;
     CellText cellText_;
+    CellText wholeText_;
     TickEvent userTicked_;
     std::vector<ResultRow> rows_;
     size_t shownCount_ = 0;

@@ -77,8 +77,8 @@ TEST_F(KeyboardTest, TabMovesThroughTheVisibleControlsInReadingOrder)
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     ClickCommand(0);
     ::SetFocus(window.Handle());
-    const std::vector<int> menu = {Id::kCmdClean + 0, Id::kCmdClean + 1, Id::kCmdClean + 2, Id::kCmdClean + 7,
-                                   Id::kCmdClean + 3};
+    const std::vector<int> menu = {Id::kCmdClean + 0, Id::kCmdClean + 1, Id::kCmdClean + 2, Id::kCmdClean + 8,
+                                   Id::kCmdClean + 7, Id::kCmdClean + 3};
     std::vector<int> results = menu;
     results.insert(results.end(), {Id::kCList, Id::kCmdClean + 4, Id::kCmdClean + 6, Id::kCmdClean + 5});
     std::vector<int> round = results;
@@ -96,6 +96,23 @@ TEST_F(KeyboardTest, TabMovesThroughTheVisibleControlsInReadingOrder)
     // "Stop ignoring" is disabled while nothing is ignored.
     options.insert(options.end(), {Id::kChAutoClean, Id::kLangCombo, Id::kCmdLang, Id::kIgnoredList});
     EXPECT_EQ(TabStops(options.size()), options);
+
+    // The Backup panel in the order it stands on screen: the folder, its picture and
+    // Create; the files, Restore and Delete; the entries and Restore selected.
+    ClickCommand(1);
+    ::SetFocus(window.Handle());
+    std::vector<int> backup = menu;
+    backup.insert(backup.end(), {Id::kTxtDir, Id::kImage1 + 6, Id::kCmdBackup + 1, Id::kBackUpList,
+                                 Id::kCmdBackup + 0, Id::kCmdBackup + 2, Id::kUndoList, Id::kCmdBackup + 3,
+                                 Id::kCmdClean + 0});
+    EXPECT_EQ(TabStops(backup.size()), backup);
+
+    // About: its link to the README (the mail links show only with an address).
+    ClickCommand(7);
+    ::SetFocus(window.Handle());
+    std::vector<int> about = menu;
+    about.insert(about.end(), {Id::kLblWWW + 2, Id::kCmdClean + 0});
+    EXPECT_EQ(TabStops(about.size()), about);
 }
 
 TEST_F(KeyboardTest, AHiddenPanelsControlsNeverActAndTheWindowKeepsAnswering)
@@ -222,6 +239,45 @@ TEST_F(KeyboardTest, AnAccessKeyClicksItsButton)
     ::PostMessageA(window.Handle(), WM_CHAR, 'b', 1);
     DoEvents();
     EXPECT_TRUE(::IsWindowVisible(window.Control(Id::kXpf + 2)));
+}
+
+// The way back to the results from another panel keeps them as they were left, ticks
+// and all; Start Scan still scans in one press.
+TEST_F(KeyboardTest, ScanResultsGoesBackToTheResultsAsTheyWereLeft)
+{
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abd");
+    PressAlt('s');
+    ASSERT_EQ(window.Results().Count(), 2u);
+    window.Results().SetTicked(1, true);
+    PressAlt('b'); // "&Backup", which recommends a backup first
+    EXPECT_TRUE(::IsWindowVisible(window.Control(Id::kXpf + 1)));
+    PressAlt('n'); // "Sca&n Results"
+    EXPECT_TRUE(::IsWindowVisible(window.Control(Id::kXpf + 0)));
+    ASSERT_EQ(window.Results().Count(), 2u);
+    EXPECT_FALSE(window.Results().Row(0).Ticked);
+    EXPECT_TRUE(window.Results().Row(1).Ticked);
+    EXPECT_EQ(messages.size(), 1u) << "no second scan";
+}
+
+// A link and the folder picture are commands: Enter or Space opens what they open.
+TEST_F(KeyboardTest, EnterAndSpaceOpenTheLinksAndTheFolderPicture)
+{
+    std::vector<std::string> opened;
+    window.SetLinkOpener([&](const std::string& address, const std::string&) {
+        opened.push_back(address);
+        return true;
+    });
+    ClickCommand(7);
+    ::SetFocus(window.Control(Id::kLblWWW + 2));
+    Press(VK_RETURN);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("README"), std::string::npos) << opened[0];
+    ClickCommand(1);
+    ::SetFocus(window.Control(Id::kImage1 + 6));
+    Press(VK_SPACE);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[1].find("Backups"), std::string::npos) << opened[1];
 }
 
 TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedButton)

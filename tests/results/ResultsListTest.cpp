@@ -347,9 +347,12 @@ TEST_F(ResultsListTest, ACutOffCellShowsItsWholeTextInATip)
     ListView_GetSubItemRect(List(), row, 3, LVIR_LABEL, &cell);
     EXPECT_EQ(Narrow(window.Results().Tips().TipAt(POINT{cell.left + 4, cell.top + 2})),
               files.Path() + "\\x.exe");
-    // A cell that shows all its text has no tip.
-    ListView_GetSubItemRect(List(), row, 0, LVIR_LABEL, &cell);
+    // A cell that shows all its text has no tip; a root shown by its short name has its
+    // whole name in one.
+    ListView_GetSubItemRect(List(), row, 1, LVIR_LABEL, &cell);
     EXPECT_EQ(window.Results().Tips().TipAt(POINT{cell.left + 4, cell.top + 2}), L"");
+    ListView_GetSubItemRect(List(), row, 0, LVIR_LABEL, &cell);
+    EXPECT_EQ(window.Results().Tips().TipAt(POINT{cell.left + 20, cell.top + 2}), L"HKEY_CURRENT_USER");
 
     // The list's items hold the whole texts (what a screen reader reads, what a copy
     // takes); they are cut only where they are drawn.
