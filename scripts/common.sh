@@ -18,13 +18,16 @@ zarnex_install() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# Configures and builds the Windows executables into build/. What make says of
+# Configures and builds the Windows executables into build/: the targets named (the
+# program alone is zarnex_files), or everything, the tests too. What make says of
 # targets already built is left out: when nothing changed, nothing is printed.
 zarnex_build() {
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
     (
         set -o pipefail
         cd "$ZARNEX_ROOT" && cmake --preset mingw >/dev/null &&
-            cmake --build --preset mingw 2>&1 |
+            cmake --build --preset mingw "${targets[@]}" 2>&1 |
             { grep --line-buffered -v -e 'Built target' -e 'Consolidate compiler generated dependencies' || true; }
     )
 }

@@ -140,27 +140,41 @@ void SetColumnWidths(HWND list, bool wide) noexcept
         FitToRoom(list, pixels, room);
         return;
     }
-    // The root, the value's name and the kind as their texts need, the set's widths at
-    // most (the kind's up to a quarter of the list), their headings at least.
     const ColumnNeeds& need = needs->second;
-    const bool shortRoots = !wide && need.shortRoot > 0;
-    ShortRoots()[list] = shortRoots;
     const int width = *room;
-    pixels[0] = std::max(HeadingWidth(list, 0), std::min(pixels[0], shortRoots ? need.shortRoot : need.widths[0]));
-    pixels[2] = std::max(HeadingWidth(list, 2), std::min(pixels[2], need.widths[2]));
-    pixels[4] = std::max(HeadingWidth(list, 4), std::min(width / 4, need.widths[4]));
-    // The key and the value share the rest as their texts need it: what is spare in
-    // proportion to their needs; where it is short, the one that needs less is cut last.
-    const int rest = width - pixels[0] - pixels[2] - pixels[4];
-    const int key = std::max(need.widths[1], HeadingWidth(list, 1));
-    const int value = std::max(need.widths[3], HeadingWidth(list, 3));
-    if (rest >= key + value)
-        pixels[1] = key + static_cast<int>(static_cast<long long>(rest - key - value) * key / (key + value));
-    else if (key <= value)
-        pixels[1] = std::min(key, rest / 2);
-    else
-        pixels[1] = rest - std::min(value, rest / 2);
-    pixels[3] = rest - pixels[1];
+    Widths wanted{};
+    int sum = 0;
+    for (size_t column = 0; column < wanted.size(); ++column)
+        sum += wanted[column] = std::max(need.widths[column], HeadingWidth(list, static_cast<int>(column)));
+    bool shortRoots = false;
+    if (sum <= width) {
+        // Every text fits whole: what is spare goes to the key and the value.
+        pixels = wanted;
+        const int spare = width - sum;
+        const int toKey = static_cast<int>(static_cast<long long>(spare) * wanted[1] / std::max(wanted[1] + wanted[3], 1));
+        pixels[1] += toKey;
+        pixels[3] += spare - toKey;
+    } else {
+        // Tight: the root by its short name, the value's name no wider than the set makes
+        // it and the kind no wider than a quarter of the list, their headings at least.
+        shortRoots = need.shortRoot > 0;
+        pixels[0] = std::max(HeadingWidth(list, 0), shortRoots ? need.shortRoot : std::min(pixels[0], wanted[0]));
+        pixels[2] = std::max(HeadingWidth(list, 2), std::min(pixels[2], wanted[2]));
+        pixels[4] = std::max(HeadingWidth(list, 4), std::min(width / 4, wanted[4]));
+        // The key and the value share the rest as their texts need it: what is spare in
+        // proportion to their needs; where it is short, the one that needs less is cut last.
+        const int rest = width - pixels[0] - pixels[2] - pixels[4];
+        const int key = wanted[1];
+        const int value = wanted[3];
+        if (rest >= key + value)
+            pixels[1] = key + static_cast<int>(static_cast<long long>(rest - key - value) * key / (key + value));
+        else if (key <= value)
+            pixels[1] = std::min(key, rest / 2);
+        else
+            pixels[1] = rest - std::min(value, rest / 2);
+        pixels[3] = rest - pixels[1];
+    }
+    ShortRoots()[list] = shortRoots;
     FitToRoom(list, pixels, room);
     ::InvalidateRect(list, nullptr, FALSE); // the roots' names may have changed form
 }

@@ -20,16 +20,17 @@ struct ColumnNeeds {
 // Kept for the list until its rows change again: every later fitting reads it.
 void RememberColumnNeeds(HWND list, const ColumnNeeds& needs);
 
-// True when the list shows its roots by their short names: in the normal set, where the
-// key and the value need the room (the tip and the popup show them whole).
+// True when the list shows its roots by their short names: where the room is short and
+// the key and the value need it (the tip and the popup show them whole).
 [[nodiscard]] bool ShowsShortRoots(HWND list) noexcept;
 
-// Sets the list's columns from the normal or the wide set, fitted to the list and to its
-// rows: the root, the value's name and the kind take what their texts need (the root by
-// its short name in the normal set), no more than the set gives them (the kind up to a
-// quarter of the list); the key and the value share the rest in proportion to what
-// theirs need, room kept for a vertical scroll bar, so that no horizontal bar shows and
-// no room is left empty. No heading is cut.
+// Fits the list's columns to the list and to its rows: where every text fits, each column
+// is as wide as its texts and what is spare goes to the key and the value; where room is
+// short, the root shows its short name, the value's name takes no more than the normal
+// or the wide set gives it and the kind no more than a quarter of the list, and the key
+// and the value share the rest as their texts need it. Without rows, the set as designed.
+// Room is kept for a vertical scroll bar: no horizontal bar shows, no room is left empty,
+// and no heading is cut.
 void SetColumnWidths(HWND list, bool wide) noexcept;
 
 // The normal set scaled as a whole to the list's width (room kept for a vertical scroll

@@ -127,6 +127,10 @@ void frmMain::RestoreBackup()
     if (IsUndoFileName(name))
         if (std::optional<std::vector<RegFileSection>> sections = SectionsOf(copy))
             undoEntries = UndoEntriesOf(std::move(*sections));
+    if (undoEntries && RestoreIsRefused()) {
+        ::DeleteFileA(copy.c_str());
+        return;
+    }
     const std::string question =
         undoEntries ? CountText("88", undoEntries->size(),
                                 "This undo file brings back %1 removed entry. Bring it back now?",

@@ -2,9 +2,12 @@
 
 #include "app/frmMain.h"
 
+#include "backup/RegistryBackup.h"
+
 #include "app/ListColumns.h"
 #include "app/Settings.h"
 #include "backup/EntryRestore.h"
+#include "backup/RegistryBackup.h"
 #include "entries/EntryKinds.h"
 #include "leftovers/LeftoverShapes.h"
 #include "removal/RemovalLock.h"
@@ -48,11 +51,15 @@ std::optional<std::vector<UndoEntry>> EntriesOfFile(const std::string& path)
     return UndoEntriesOf(std::move(*sections));
 }
 
-std::wstring DateAndTime(const FILETIME& written)
+// When the file was made: the time its name holds (a removal's and a backup's), else
+// when it was last written.
+std::wstring DateAndTime(const std::string& name, const FILETIME& written)
 {
     FILETIME local{};
     SYSTEMTIME time{};
-    if (!::FileTimeToLocalFileTime(&written, &local) || !::FileTimeToSystemTime(&local, &time))
+    if (const std::optional<SYSTEMTIME> named = TimeOfBackupName(name))
+        time = *named;
+    else if (!::FileTimeToLocalFileTime(&written, &local) || !::FileTimeToSystemTime(&local, &time))
         return {};
     wchar_t date[80] = L"";
     wchar_t clock[80] = L"";
@@ -69,7 +76,7 @@ std::wstring frmMain::DescribeBackup(const std::string& name, const FILETIME& wr
                              : name.rfind(std::string(kReplacedPrefix) + "(", 0) == 0
                                  ? LangText("112", "Undo file of a restore")
                                                                : LangText("111", "Backup of the whole registry");
-    std::wstring text = Widen(kind) + L", " + DateAndTime(written);
+    std::wstring text = Widen(kind) + L", " + DateAndTime(name, written);
     if (!IsUndoFileName(name))
         return text;
     // Counted once a file: read again only when it is written anew.
@@ -164,6 +171,16 @@ void frmMain::ShowUndoEntries()
         button->Enabled(!undoEntries_.empty());
 }
 
+bool frmMain::RestoreIsRefused()
+{
+    // Refused before any question is asked: one removal or restore at a time.
+    if (const RemovalLock probe(0); probe.Held())
+        return false;
+    MessageBox(LangText("125", "Another removal is running. Nothing was restored; try again when it has finished."),
+               MB_ICONWARNING | MB_OK);
+    return true;
+}
+
 void frmMain::RestoreChosenEntries()
 {
     std::vector<const UndoEntry*> chosen;
@@ -173,17 +190,40 @@ void frmMain::RestoreChosenEntries()
         if (row.Ticked && entry != undoEntryOf_.end())
             chosen.push_back(&undoEntries_[entry->second]);
     }
+    if (chosen.empty()) {
+        ShowStatus(undoList_.Count() == 0
+                       ? LangText("126", "Choose an undo file first: its entries are listed here to be ticked.")
+                       : LangText("127", "No entry is ticked: tick the entries to bring back first."));
+        return;
+    }
+    // Asked as Restore asks.
+    if (RestoreIsRefused() ||
+        MessageBox(CountText("128", chosen.size(), "Bring back the ticked entry now?",
+                             "Bring back the %1 ticked entries now?"),
+                   MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+        return;
     RestoreUndoEntries(chosen);
 }
 
-void frmMain::RestoreUndoEntries(const std::vector<const UndoEntry*>& chosen)
+void frmMain::RestoreUndoEntries(const std::vector<const UndoEntry*>& asked)
 {
-    if (chosen.empty())
+    if (asked.empty())
         return;
+    // What is there already as the file holds it (written back by an earlier restore)
+    // needs nothing; what is there otherwise, a program wrote since.
+    std::vector<const UndoEntry*> chosen;
+    size_t already = 0;
     std::vector<std::string> there;
-    for (const UndoEntry* entry : chosen)
-        if (ExistsNow(*entry))
+    for (const UndoEntry* entry : asked) {
+        if (!ExistsNow(*entry)) {
+            chosen.push_back(entry);
+        } else if (IsAsTheFileHoldsIt(*entry)) {
+            ++already;
+        } else {
+            chosen.push_back(entry);
             there.push_back(UndoEntryName(*entry));
+        }
+    }
     // What is there again is never overwritten silently: the user sees it named.
     bool overwrite = false;
     if (!there.empty()) {
@@ -203,7 +243,7 @@ void frmMain::RestoreUndoEntries(const std::vector<const UndoEntry*>& chosen)
     // name back.
     const RemovalLock lock(0);
     if (!lock.Held()) {
-        MessageBox(LangText("95", "Another removal is running. Nothing was removed; try again when it has finished."),
+        MessageBox(LangText("125", "Another removal is running. Nothing was restored; try again when it has finished."),
                    MB_ICONWARNING | MB_OK);
         return;
     }
@@ -215,7 +255,8 @@ void frmMain::RestoreUndoEntries(const std::vector<const UndoEntry*>& chosen)
         MessageBox(LangText("40") + "\n" + result.Error, MB_ICONERROR | MB_OK);
         return;
     }
-    std::string text = FillPlaceholders(LangText("116", "Entries restored: %1."), {std::to_string(result.Restored.size())});
+    std::string text =
+        FillPlaceholders(LangText("116", "Entries restored: %1."), {std::to_string(result.Restored.size() + already)});
     if (!result.UndoFile.empty())
         text.append("\n").append(FillPlaceholders(LangText("117", "What was overwritten was saved to %1."),
                                                   {result.UndoFile.substr(result.UndoFile.rfind('\\') + 1)}));

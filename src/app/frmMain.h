@@ -120,8 +120,11 @@ private:
     // Writes back the ticked entries; asks before overwriting what is there again.
     void RestoreChosenEntries();
     // Writes back entries of the chosen undo file, asking first before overwriting what is
-    // there again (naming it), and says what became of them.
-    void RestoreUndoEntries(const std::vector<const UndoEntry*>& chosen);
+    // there again (naming it; what is there as the file holds it needs nothing), and says
+    // what became of them.
+    void RestoreUndoEntries(const std::vector<const UndoEntry*>& asked);
+    // True, and the user told, when a removal or a restore runs (here or elsewhere).
+    [[nodiscard]] bool RestoreIsRefused();
     // The Backup panel's list draws each file as its kind, date and number of entries.
     [[nodiscard]] std::wstring DescribeBackup(const std::string& name, const FILETIME& written);
     void DrawBackupItem(const DRAWITEMSTRUCT& item);

@@ -16,6 +16,26 @@ std::string BackupFileName(const SYSTEMTIME& t, const std::string& monthName)
     return monthName + stamp;
 }
 
+std::optional<SYSTEMTIME> TimeOfBackupName(std::string_view name) noexcept
+{
+    const size_t open = name.find('(');
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    unsigned month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    const std::string stamp(name.substr(open, std::min<size_t>(name.size() - open, 40)));
+    if (std::sscanf(stamp.c_str(), "(%2u-%2u-%4u)'%2u-%2u-%2u", &month, &day, &year, &hour, &minute, &second) != 6 ||
+        month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    SYSTEMTIME time{};
+    time.wYear = static_cast<WORD>(year);
+    time.wMonth = static_cast<WORD>(month);
+    time.wDay = static_cast<WORD>(day);
+    time.wHour = static_cast<WORD>(hour);
+    time.wMinute = static_cast<WORD>(minute);
+    time.wSecond = static_cast<WORD>(second);
+    return time;
+}
+
 std::string MonthName(const SYSTEMTIME& localTime)
 {
     wchar_t name[80] = {};

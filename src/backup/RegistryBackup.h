@@ -16,6 +16,10 @@ namespace zarnex {
 // user's language: April(04-12-2003)'9-5-7.reg for 12 April 2003, 09:05:07.
 [[nodiscard]] std::string BackupFileName(const SYSTEMTIME& localTime, const std::string& monthName);
 
+// The time a backup's name holds (as BackupFileName writes it); nothing for a name
+// without one.
+[[nodiscard]] std::optional<SYSTEMTIME> TimeOfBackupName(std::string_view name) noexcept;
+
 // The month's full name under the user's regional settings.
 [[nodiscard]] std::string MonthName(const SYSTEMTIME& localTime);
 

@@ -88,4 +88,22 @@ bool ExistsNow(const UndoEntry& entry)
     return ReadStoredValue(key.get(), value->Name, there) == ERROR_SUCCESS;
 }
 
+bool IsAsTheFileHoldsIt(const UndoEntry& entry)
+{
+    for (const RegFileSection& section : entry.Sections) {
+        const std::optional<KeyPlace> place = PlaceOfKeyName(section.Key);
+        const UniqueHKey key = place ? OpenKeyPath(place->root, Widen(place->path), KEY_QUERY_VALUE) : UniqueHKey();
+        if (!key)
+            return false;
+        for (const StoredValue& value : section.Values) {
+            StoredValue there;
+            if (ReadStoredValue(key.get(), value.Name, there) != ERROR_SUCCESS || there != value)
+                return false;
+            if (!entry.WholeKey)
+                return true; // a value's entry is that value alone
+        }
+    }
+    return true;
+}
+
 } // namespace zarnex

@@ -42,6 +42,10 @@ struct UndoEntry {
 // True when the entry is there again: its key (a whole key), or its value.
 [[nodiscard]] bool ExistsNow(const UndoEntry& entry);
 
+// True when the entry is there exactly as the file holds it: every value of its sections,
+// with its type and data (what an earlier restore wrote back).
+[[nodiscard]] bool IsAsTheFileHoldsIt(const UndoEntry& entry);
+
 // True for the name of an undo file: a removal's ("Removed(...).reg") or a restore's
 // ("Replaced(...).reg", what it overwrote).
 [[nodiscard]] bool IsUndoFileName(std::string_view name) noexcept;

@@ -3,6 +3,7 @@
 #include "app/ListColumns.h"
 #include "app/MaxMinClose.h"
 #include "support/MainWindowFixture.h"
+#include "win/Text.h"
 #include "win/MessagePump.h"
 #include "win/Twips.h"
 
@@ -128,6 +129,40 @@ TEST_F(WindowLayoutTest, AtTheDesignSizeTheColumnsFitTheList)
     DoEvents();
     EXPECT_TRUE(::GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL);
     EXPECT_FALSE(::GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << "a horizontal scroll bar beside the vertical one";
+}
+
+// The columns follow their rows: at the design size the key and the value get the room
+// (the root by its short name, whole in its tip); in a wide window every text shows whole.
+TEST_F(WindowLayoutTest, TheColumnsGiveTheRoomToTheTextsThatNeedIt)
+{
+    const std::string gone = "C:\\Zarnex Gone Suite\\launcher.exe";
+    test::RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Zarnex Tests\\Vendor Application", "Tool", gone);
+    test::RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Zarnex Tests\\Vendor Application", "Theme", "dark");
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 1u);
+    const HWND list = window.Control(ControlId::kCList);
+    const auto textWidth = [&](int column) {
+        const std::wstring text = Widen(window.Results().CellTextOf(window.Results().Row(0), column));
+        return static_cast<int>(::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    };
+    RECT client{};
+    ::GetClientRect(list, &client);
+    EXPECT_TRUE(ShowsShortRoots(list));
+    EXPECT_EQ(window.Results().CellTextOf(window.Results().Row(0), 0), "HKCU");
+    EXPECT_GT(ColumnWidth(1) + ColumnWidth(3), client.right * 2 / 5) << "the key and the value share the most";
+    EXPECT_GE(ColumnWidth(4), textWidth(4)) << "the kind whole";
+
+    // Wide enough for all of it: every text whole, the roots by their names.
+    ResizeTo(std::min(1200, ::GetSystemMetrics(SM_CXSCREEN)), 600);
+    DoEvents();
+    ::GetClientRect(list, &client);
+    int needed = 40; // the tick's box, and a little room for each column's padding
+    for (int column = 0; column < 5; ++column)
+        needed += textWidth(column) + 16;
+    ASSERT_LT(needed, client.right) << "the screen is too narrow for this test";
+    EXPECT_FALSE(ShowsShortRoots(list));
+    for (int column = 0; column < 5; ++column)
+        EXPECT_GE(ColumnWidth(column), textWidth(column)) << column;
 }
 
 TEST_F(WindowLayoutTest, EveryHeadingFitsItsColumnInEveryLanguage)

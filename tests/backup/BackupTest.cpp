@@ -293,7 +293,13 @@ TEST_F(BackupTest, AnUndoFilesEntriesAreShownAndTheTickedOnesComeBack)
     EXPECT_EQ(window.BackupText(0).rfind(L"Undo file of a removal, ", 0), 0u) << Narrow(window.BackupText(0));
     EXPECT_NE(window.BackupText(0).find(L", 3 entries"), std::wstring::npos) << Narrow(window.BackupText(0));
 
-    // One ticked: it alone comes back.
+    // Nothing ticked: it says so, and asks nothing.
+    messages.clear();
+    Click(ControlId::kCmdBackup + 3);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Text(ControlId::kStatusBar), "No entry is ticked: tick the entries to bring back first.");
+
+    // One ticked: asked as Restore asks, it alone comes back.
     for (size_t i = 0; i < entries.Count(); ++i)
         entries.SetTicked(i, entries.Row(i).ValueName == "two");
     messages.clear();
@@ -301,16 +307,28 @@ TEST_F(BackupTest, AnUndoFilesEntriesAreShownAndTheTickedOnesComeBack)
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "two"));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "one"));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "three"));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("Entries restored: 1.", 0), 0u) << messages[0];
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Bring back the ticked entry now?");
+    EXPECT_EQ(messages[1].rfind("Entries restored: 1.", 0), 0u) << messages[1];
+
+    // Brought back again as the file holds it: no question of overwriting it.
+    for (size_t i = 0; i < entries.Count(); ++i)
+        entries.SetTicked(i, entries.Row(i).ValueName == "two");
+    messages.clear();
+    Click(ControlId::kCmdBackup + 3);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind("Entries restored: 1.", 0), 0u) << messages[1];
 
     // Written since: the question names it; No keeps it and brings back the others.
     RegistrySandbox::SetString(HKEY_CURRENT_USER, key, "two", "written since");
     entries.SetAllTicked(true);
     messages.clear();
-    answer = [](const std::string& text, UINT) { return text.find("there again") != std::string::npos ? IDNO : IDOK; };
+    answer = [](const std::string& text, UINT) {
+        return text.find("there again") != std::string::npos ? IDNO : text.find("now?") != std::string::npos ? IDYES : IDOK;
+    };
     Click(ControlId::kCmdBackup + 3);
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
+    messages.erase(messages.begin()); // the question
     EXPECT_NE(messages[0].find("HKEY_CURRENT_USER\\" + key + " \"two\""), std::string::npos) << messages[0];
     EXPECT_EQ(RegistrySandbox::ReadRaw(HKEY_CURRENT_USER, key, "two").data.size(), std::string("written since").size() + 1);
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, key, "one"));
@@ -321,7 +339,9 @@ TEST_F(BackupTest, AnUndoFilesEntriesAreShownAndTheTickedOnesComeBack)
     for (size_t i = 0; i < entries.Count(); ++i)
         entries.SetTicked(i, entries.Row(i).ValueName == "two");
     messages.clear();
-    answer = [](const std::string& text, UINT) { return text.find("there again") != std::string::npos ? IDYES : IDOK; };
+    answer = [](const std::string& text, UINT) {
+        return text.find("there again") != std::string::npos || text.find("now?") != std::string::npos ? IDYES : IDOK;
+    };
     Click(ControlId::kCmdBackup + 3);
     EXPECT_EQ(RegistrySandbox::ReadRaw(HKEY_CURRENT_USER, key, "two").data.size(),
               temp.Path().size() + std::string("\\gone\\two.exe").size() + 1);
