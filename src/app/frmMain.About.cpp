@@ -4,6 +4,8 @@
 
 #include "app/ProgramInfo.h"
 #include "app/Settings.h"
+#include "leftovers/LeftoverShapes.h"
+#include "registry/EntrySnapshot.h"
 #include "win/Text.h"
 #include "win/Twips.h"
 
@@ -40,6 +42,51 @@ std::string frmMain::LanguageFilePath()
     return programFolder_ + Settings::kLanguageFileTail + Settings::LanguageFileName(name ? *name : std::string());
 }
 
+namespace {
+
+// The key's tree as lines: each value ("name = data") under the key it lies in, the
+// keys below named by their path from it; no more than `limit` lines.
+void AddLines(const EntrySnapshot& key, const std::string& below, std::vector<std::string>& lines, size_t limit,
+              size_t& values, size_t& keys)
+{
+    for (const StoredValue& value : key.Values) {
+        ++values;
+        if (lines.size() < limit)
+            lines.push_back(below + (value.Name.empty() ? std::string("@") : Narrow(value.Name)) + " = " +
+                            TextOf(value).substr(0, 200));
+    }
+    for (const EntrySnapshot& sub : key.SubKeys) {
+        ++keys;
+        const std::string path = below + SubKeyName(sub) + "\\";
+        if (lines.size() < limit)
+            lines.push_back(path);
+        AddLines(sub, path, lines, limit, values, keys);
+    }
+}
+
+} // namespace
+
+void frmMain::TellWhatGoesWith(const ResultRow& row, TipEntry& entry) const
+{
+    const std::optional<EntrySnapshot> tree = SnapshotKey(row.Root, row.RootName, row.KeyPath);
+    if (!tree)
+        return;
+    constexpr size_t kShownLines = 40;
+    std::vector<std::string> lines;
+    size_t values = 0;
+    size_t keys = 0;
+    AddLines(*tree, {}, lines, kShownLines, values, keys);
+    entry.ValueNameLabel = LangText("129", "Goes whole");
+    entry.DataLabel = LangText("130", "With it");
+    entry.ValueName = FillPlaceholders(LangText("131", "values: %1, keys below it: %2"),
+                                       {std::to_string(values), std::to_string(keys)});
+    entry.Data.clear();
+    for (const std::string& line : lines)
+        entry.Data.append(entry.Data.empty() ? "" : "\n").append(line);
+    if (values + keys > lines.size())
+        entry.Data.append("\n...");
+}
+
 void frmMain::OpenTip(bool atRow)
 {
     const std::optional<size_t> selected = cList_.Selected();
@@ -60,7 +107,9 @@ void frmMain::OpenTip(bool atRow)
     // As the list shows them: "N/A" and "(Default)" in the user's language.
     std::string data = row.Kind == RowKind::Key ? cList_.CellTextOf(row, 3) : row.ValueText;
     std::replace(data.begin(), data.end(), '\0', '\n');
-    const TipEntry entry{row.Column(0), row.Column(1), cList_.CellTextOf(row, 2), std::move(data), Why(row)};
+    TipEntry entry{row.Column(0), row.Column(1), cList_.CellTextOf(row, 2), std::move(data), Why(row), {}, {}};
+    if (row.Kind == RowKind::Key)
+        TellWhatGoesWith(row, entry);
     if (!tip_)
         tip_ = std::make_unique<frmTip>();
     tip_->Open(hwnd_, twips, entry, LanguageFilePath(), cList_.Handle());

@@ -190,9 +190,14 @@ void frmMain::TickRowsNeededBy(size_t index)
                 untickedAt.push_back(i);
             }
         }
-        for (const size_t needed : RowsNeededBy(cList_.Row(next), ticked, unticked)) {
-            cList_.SetTicked(untickedAt[needed], true);
-            waiting.push_back(untickedAt[needed]);
+        // What it needs to go, and what goes only with it: from either side.
+        std::vector<size_t> together = RowsNeededBy(cList_.Row(next), ticked, unticked);
+        for (const size_t with : RowsGoingWith(cList_.Row(next), ticked, unticked))
+            if (std::find(together.begin(), together.end(), with) == together.end())
+                together.push_back(with);
+        for (const size_t other : together) {
+            cList_.SetTicked(untickedAt[other], true);
+            waiting.push_back(untickedAt[other]);
         }
     }
 }

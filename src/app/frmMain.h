@@ -148,7 +148,8 @@ private:
     // the automatic cleanup they chose in advance).
     void RemoveSelected(bool ask);
     // Ticks the listed rows the ticked row goes with (an extension's file type, a
-    // registration's class), and theirs in turn: ticked alone, it would be kept.
+    // registration's class: ticked alone, it would be kept) and those that go only with it
+    // (its registrations, its extensions), and theirs in turn.
     void TickRowsNeededBy(size_t index);
     // Gives what a removal cut short left set aside its name back, and says what could not.
     void GiveBackWhatARemovalLeft();
@@ -169,6 +170,8 @@ private:
     void CloseTip() noexcept;
     // The selected row's popup: at the pointer, or at the row when opened by the keyboard.
     void OpenTip(bool atRow);
+    // A key row's popup says what goes with the key: its values and the keys below it.
+    void TellWhatGoesWith(const ResultRow& row, TipEntry& entry) const;
     bool OnListNotify(const NMHDR& header, LRESULT* result);
     void FillAbout();
     // A text of a row of the About panel: it keeps its designed column, or follows

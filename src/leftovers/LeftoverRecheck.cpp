@@ -88,6 +88,38 @@ std::vector<size_t> RowsNeededBy(const ResultRow& row, const std::vector<ResultR
     return needed;
 }
 
+std::vector<size_t> RowsGoingWith(const ResultRow& row, const std::vector<ResultRow>& going,
+                                  const std::vector<ResultRow>& others)
+{
+    std::vector<ResultRow> everything = going;
+    everything.insert(everything.end(), others.begin(), others.end());
+    std::vector<ResultRow> withoutRow;
+    const std::string name = EntryName(row);
+    for (const ResultRow& each : everything)
+        if (EntryName(each) != name)
+            withoutRow.push_back(each);
+    // Only what goes with another may: keys, registrations, an extension's values.
+    const auto mayGoWith = [](const ResultRow& other) {
+        const std::optional<std::string_view> classes = ClassesPath(other.RootName, other.KeyPath);
+        return other.Kind == RowKind::Key || IsReferencePlace(other.RootName, other.KeyPath) ||
+               (classes && !classes->empty() && (*classes)[0] == '.');
+    };
+    std::vector<size_t> found;
+    std::optional<RemovalContext> with;
+    std::optional<RemovalContext> without;
+    for (size_t i = 0; i < others.size(); ++i) {
+        if (!mayGoWith(others[i]) || EntryName(others[i]) == name)
+            continue;
+        if (!with) {
+            with = ContextOf(everything);
+            without = ContextOf(withoutRow);
+        }
+        if (IsStillLeftover(others[i], *with) && !IsStillLeftover(others[i], *without))
+            found.push_back(i);
+    }
+    return found;
+}
+
 std::vector<WaitingRow> RowsWaiting(const std::vector<ResultRow>& going, const std::vector<ResultRow>& others)
 {
     if (others.empty())

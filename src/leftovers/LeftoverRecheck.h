@@ -36,6 +36,14 @@ struct WaitingRow {
 [[nodiscard]] std::vector<WaitingRow> RowsWaiting(const std::vector<ResultRow>& going,
                                                   const std::vector<ResultRow>& others);
 
+// The rows among `others` that go with the row: what is listed only because it goes (a
+// registration of its class, an extension of its file type, a startup state of its Run
+// value, a key holding it) stays a leftover when it goes beside `going` and `others`, and
+// not without it. Indexes into `others`, ascending. (Rows listed for a file of their own
+// are not asked: they go alone.)
+[[nodiscard]] std::vector<size_t> RowsGoingWith(const ResultRow& row, const std::vector<ResultRow>& going,
+                                                const std::vector<ResultRow>& others);
+
 // The rows among `others` that the row needs to go with it, beside `going`, to stay what
 // it was listed as (an extension goes with its file type, a registration with its class):
 // none when it stays so without them, or when all of them would not make it so. Indexes

@@ -439,6 +439,11 @@ bool IsRegistrationPlace(std::string_view rootName, std::string_view keyPath)
     return !PlacesOf(rootName, keyPath).empty() && !IsNeverJudgedTree(rootName, keyPath);
 }
 
+bool IsReferencePlace(std::string_view rootName, std::string_view keyPath)
+{
+    return !PlacesOf(rootName, keyPath).empty();
+}
+
 std::vector<Registration> RegistrationsIn(const Place& key)
 {
     std::vector<Registration> found;

@@ -32,6 +32,9 @@ struct Registration {
 // Asked of every key a scan walks: it looks at the last parts of the path first.
 [[nodiscard]] bool IsRegistrationPlace(std::string_view rootName, std::string_view keyPath);
 
+// True when the key is one of the tables' places, wherever it lies (a never-walked tree too).
+[[nodiscard]] bool IsReferencePlace(std::string_view rootName, std::string_view keyPath);
+
 // The registrations the key holds, read now; a key that holds anything besides its
 // registration is no registration to go whole.
 [[nodiscard]] std::vector<Registration> RegistrationsIn(const Place& key);

@@ -19,6 +19,10 @@ struct TipEntry {
     std::string ValueName;
     std::string Data;
     std::string Reason;
+    // For a key that goes whole: the labels of the value's name and data fields, which
+    // then say what goes with it; empty for a value.
+    std::string ValueNameLabel;
+    std::string DataLabel;
 };
 
 class frmTip : public BaseWindow<frmTip> {

@@ -332,6 +332,43 @@ TEST_F(ResultsListTest, TickingARowTicksTheRowsItGoesWith)
         EXPECT_EQ(message.find("changed"), std::string::npos) << message;
 }
 
+// From either side: ticking a class ticks its handler and its approval, ticking the
+// handler ticks its class and the approval.
+TEST_F(ResultsListTest, RowsThatGoTogetherTickTogetherFromEitherSide)
+{
+    const std::string id = "{5E2B1C7A-9D44-4F0B-8C1E-000000000777}";
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\" + id + "\\InprocServer32", "",
+                               files.Path() + "\\gone\\ext.dll");
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Classes\\*\\shellex\\ContextMenuHandlers\\ZqExt", "", id);
+    RegistrySandbox::SetString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Approved",
+                               id, "Zq extension");
+    ClickCommand(0);
+    ASSERT_EQ(window.Results().Count(), 3u);
+    const auto rowOf = [&](const std::string& part) -> int {
+        for (size_t i = 0; i < window.Results().Count(); ++i)
+            if ((window.Results().Row(i).KeyPath + "|" + window.Results().Row(i).ValueName).find(part) != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int klass = rowOf("CLSID\\" + id + "|");
+    const int handler = rowOf("ZqExt");
+    const int approval = rowOf("Approved|");
+    ASSERT_GE(klass, 0);
+    ASSERT_GE(handler, 0);
+    ASSERT_GE(approval, 0);
+    NMLVKEYDOWN space{};
+    space.wVKey = VK_SPACE;
+    for (const int first : {klass, handler}) {
+        SCOPED_TRACE(first == klass ? "the class first" : "the handler first");
+        ClickCommand(6); // Unselect All
+        ::SetFocus(List());
+        Select(first);
+        NotifyFromList(space, LVN_KEYDOWN);
+        for (const int row : {klass, handler, approval})
+            EXPECT_TRUE(window.Results().Row(static_cast<size_t>(row)).Ticked) << row;
+    }
+}
+
 TEST_F(ResultsListTest, ACutOffCellShowsItsWholeTextInATip)
 {
     const std::string longName(120, 'n');

@@ -72,10 +72,10 @@ TEST_F(frmTipTest, OpensAtThePointerWithTheSelectedEntry)
     EXPECT_EQ(FieldText(1), "Software\\App");
     EXPECT_EQ(FieldText(2), "path");
 
-    // A key row shows N/A for its value name.
+    // A key row says what goes with the key, not a value's name.
     Select(0);
     Release(NM_RCLICK);
-    EXPECT_EQ(FieldText(2), "N/A");
+    EXPECT_EQ(FieldText(2), "values: 0, keys below it: 0");
 }
 
 TEST_F(frmTipTest, GrowsToItsFullWidthAndStaysUntilTheUserClosesIt)
@@ -153,7 +153,7 @@ TEST_F(frmTipTest, EveryLabelFitsInEveryShippedLanguage)
     do {
         SCOPED_TRACE(found.cFileName);
         frmTip tip;
-        ASSERT_TRUE(tip.Open(window.Handle(), POINT{0, 0}, TipEntry{"HKEY_CURRENT_USER", "Software", "v", "d", "r"},
+        ASSERT_TRUE(tip.Open(window.Handle(), POINT{0, 0}, TipEntry{"HKEY_CURRENT_USER", "Software", "v", "d", "r", {}, {}},
                              folder + found.cFileName));
         int labels = 0;
         for (HWND child = ::GetWindow(tip.Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
