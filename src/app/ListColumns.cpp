@@ -179,23 +179,4 @@ void SetColumnWidths(HWND list, bool wide) noexcept
     ::InvalidateRect(list, nullptr, FALSE); // the roots' names may have changed form
 }
 
-void FitColumnsToWidth(HWND list) noexcept
-{
-    const std::optional<int> room = RoomOf(list);
-    if (!room)
-        return;
-    double sum = 0;
-    for (const double twips : kNormalColumns)
-        sum += twips;
-    Widths pixels{};
-    int given = 0;
-    for (size_t column = 0; column < pixels.size(); ++column) {
-        pixels[column] = column + 1 == pixels.size() ? *room - given
-                                                     : static_cast<int>(*room * kNormalColumns[column] / sum);
-        given += pixels[column];
-    }
-    FitHeadings(list, pixels);
-    Apply(list, pixels);
-}
-
 } // namespace zarnex

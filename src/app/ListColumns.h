@@ -33,8 +33,4 @@ void RememberColumnNeeds(HWND list, const ColumnNeeds& needs);
 // and no heading is cut.
 void SetColumnWidths(HWND list, bool wide) noexcept;
 
-// The normal set scaled as a whole to the list's width (room kept for a vertical scroll
-// bar): for a list narrower than the results, where every column gives a share.
-void FitColumnsToWidth(HWND list) noexcept;
-
 } // namespace zarnex

@@ -279,7 +279,8 @@ void frmMain::cmdLang_Click()
     // row is not what the user looks at).
     ShowStatus(LangText("82", "Ready"));
     cList_.Flush();
-    FitColumnsToRows(); // the kinds' texts, N/A and (Default) are the new language's
+    FitColumnsToRows(cList_);
+    FitColumnsToRows(undoList_); // the kinds' texts, N/A and (Default) are the new language's
     ::InvalidateRect(cList_.Handle(), nullptr, TRUE);
 }
 

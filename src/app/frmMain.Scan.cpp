@@ -133,7 +133,7 @@ void frmMain::ScanFinished(std::vector<ResultRow> rows, const ScanSummary& summa
     scanStopped_ = summary.Reason != cRegSearch::kRunning;
     cList_.SetRows(std::move(rows));
     ShowResults();
-    FitColumnsToRows();
+    FitColumnsToRows(cList_);
     const std::string found = std::to_string(cList_.Count());
     const std::string took = Seconds(::GetTickCount64() - scanStartedAt_);
     std::string status =
@@ -305,7 +305,7 @@ void frmMain::RemoveSelected(bool ask)
 
     // The rows whose entries are gone leave the list at once.
     cList_.Remove(goneRows);
-    FitColumnsToRows();
+    FitColumnsToRows(cList_);
     SetWindowTextUtf8(Control(ControlId::kLblCount), std::to_string(cList_.Count()));
     ::EnableWindow(list, TRUE);
     removing.reset();
@@ -430,17 +430,17 @@ void frmMain::AutomaticCleanup()
     bScanning_ = false;
 }
 
-void frmMain::FitColumnsToRows()
+void frmMain::FitColumnsToRows(ResultsList& rows)
 {
     // Each column's longest texts measured, not every row: the width of a text follows
     // its length closely enough to pick the one to measure.
-    const HWND list = cList_.Handle();
+    const HWND list = rows.Handle();
     std::array<std::string, 5> longest;
     std::string longestShortRoot;
     std::set<EntryKind> kinds;
     std::set<std::string> roots;
-    for (size_t i = 0; i < cList_.Count(); ++i) {
-        const ResultRow& row = cList_.Row(i);
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        const ResultRow& row = rows.Row(i);
         if (roots.insert(row.RootName).second) {
             if (row.RootName.size() > longest[0].size())
                 longest[0] = row.RootName;
@@ -448,11 +448,11 @@ void frmMain::FitColumnsToRows()
                 longestShortRoot = name;
         }
         if (kinds.insert(row.Type).second)
-            if (std::string kind = cList_.CellTextOf(row, 4); kind.size() > longest[4].size())
+            if (std::string kind = rows.CellTextOf(row, 4); kind.size() > longest[4].size())
                 longest[4] = std::move(kind);
         for (const int column : {1, 2, 3})
             if (row.Column(column).size() > longest[static_cast<size_t>(column)].size())
-                longest[static_cast<size_t>(column)] = cList_.CellTextOf(row, column);
+                longest[static_cast<size_t>(column)] = rows.CellTextOf(row, column);
     }
     const auto width = [&](const std::string& text, int margin) {
         return text.empty() ? 0
@@ -468,7 +468,7 @@ void frmMain::FitColumnsToRows()
         needs.widths[column] = width(longest[column], column == 0 ? box : padding);
     needs.shortRoot = width(longestShortRoot, box);
     RememberColumnNeeds(list, needs);
-    SetColumnWidths(list, WideColumns());
+    SetColumnWidths(list, &rows == &cList_ && WideColumns());
 }
 
 } // namespace zarnex

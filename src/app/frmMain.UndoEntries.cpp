@@ -166,7 +166,7 @@ void frmMain::ShowUndoEntries()
         undoEntryOf_[EntryName(rows.back())] = i;
     }
     undoList_.SetRows(std::move(rows));
-    FitColumnsToWidth(undoList_.Handle());
+    FitColumnsToRows(undoList_);
     if (xpcmdbutton* button = Button(ControlId::kCmdBackup + 3))
         button->Enabled(!undoEntries_.empty());
 }

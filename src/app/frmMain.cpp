@@ -147,11 +147,16 @@ void frmMain::CreateControls()
         return column == 0 ? row.RootName : cList_.CellTextOf(row, column);
     });
     cList_.WhenUserTicks([this](size_t index) { TickRowsNeededBy(index); });
+    undoList_.ShowWholeTextsWith([this](const ResultRow& row, int column) {
+        return column == 0 ? row.RootName : undoList_.CellTextOf(row, column);
+    });
 
     // The Backup panel's list of an undo file's entries: shown as the results are, an
     // entry that is there again said so beside its kind.
     undoList_.Attach(Control(ControlId::kUndoList));
     undoList_.ShowCellsWith([this](const ResultRow& row, int column) {
+        if (column == 0) // as short as its own list's room asks
+            return ShowsShortRoots(undoList_.Handle()) ? std::string(ShortRootName(row.RootName)) : row.RootName;
         std::string text = cList_.CellTextOf(row, column);
         if (column == 4 && IsThereAgain(row))
             text += " (" + LangText("115", "there again") + ")";
@@ -260,7 +265,7 @@ void frmMain::Form_Resize()
                 PixelsToTwips(outer.bottom - outer.top));
     // The columns fit the list at its new width.
     SetColumnWidths(Control(ControlId::kCList), WideColumns());
-    FitColumnsToWidth(Control(ControlId::kUndoList));
+    SetColumnWidths(Control(ControlId::kUndoList), false);
 }
 
 void frmMain::Form_Load()
@@ -371,7 +376,7 @@ void frmMain::SetColumnHeading(int column, const std::string& text)
     // and may need more room than its column has.
     cList_.ShowSortArrow();
     SetColumnWidths(Control(ControlId::kCList), WideColumns());
-    FitColumnsToWidth(Control(ControlId::kUndoList));
+    SetColumnWidths(Control(ControlId::kUndoList), false);
 }
 
 std::string frmMain::LangText(const char* key) const
@@ -483,8 +488,12 @@ LRESULT frmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return DefaultProc(message, wParam, lParam);
     }
     case WM_SIZE:
-        if (const HWND statusBar = Control(ControlId::kStatusBar))
+        if (const HWND statusBar = Control(ControlId::kStatusBar)) {
             ::SendMessageA(statusBar, WM_SIZE, 0, 0);
+            // One part, the bar's whole width, whatever size it had before.
+            int whole = -1;
+            ::SendMessageA(statusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&whole));
+        }
         Form_Resize();
         return 0;
     case WM_ACTIVATE:

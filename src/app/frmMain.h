@@ -162,8 +162,8 @@ private:
     void AutomaticCleanup();
     // The automatic cleanup is to run once the scan that just ended is over.
     [[nodiscard]] bool AutomaticCleanupFollows() const;
-    // The results list's columns as its rows' texts need them.
-    void FitColumnsToRows();
+    // A list's columns as its rows' texts need them (the results, an undo file's entries).
+    void FitColumnsToRows(ResultsList& rows);
     void YieldToWindow() noexcept;
 
     // The entry popup, the About panel and its links.
