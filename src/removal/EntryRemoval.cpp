@@ -49,7 +49,10 @@ std::optional<RemovalOutcome> RecheckKey(const ResultRow& row, const RemovalCont
     // HKEY_CLASSES_ROOT shows only empty extension keys; another account's are its classes'.
     const bool emptyExtension = row.Type == EntryKind::EmptyExtension || row.Root == HKEY_CLASSES_ROOT;
     const bool still = emptyExtension ? IsEmptyExtensionKey(row.Root, row.KeyPath) : IsStillLeftover(row, context);
-    return still ? std::nullopt : std::optional(RemovalOutcome::Changed);
+    if (still)
+        return std::nullopt;
+    // Another program may have deleted it while it was judged: then it is no longer there.
+    return EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone;
 }
 
 } // namespace
@@ -101,7 +104,7 @@ RemovalResult EntryRemoval::DeleteValueIfUnchanged(const ResultRow& row, const S
 {
     std::string missing;
     if (!IsStillInvalid(row, context_, paths_, &missing))
-        return {RemovalOutcome::Changed, ERROR_SUCCESS};
+        return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
     LONG answer = ERROR_SUCCESS;
     const HKEY key = KeyOf(row, &answer);
     if (key == nullptr)
@@ -116,9 +119,15 @@ RemovalResult EntryRemoval::DeleteValueIfUnchanged(const ResultRow& row, const S
     if (answer != ERROR_SUCCESS)
         return FromError(answer);
     // A value that goes with what the removal takes (no file of its own is missing)
-    // has nothing to appear.
+    // has nothing to appear. A file it was judged by that appeared meanwhile makes it
+    // valid again: the one it named, or, for a list, any of them (the list is read again).
     paths_.ForgetPaths();
-    if (!missing.empty() && paths_.StateOf(missing) != PathState::Missing) {
+    const bool list = row.ValueText.find('\0') != std::string::npos ||
+                      row.ValueText.find(":\\", row.ValueText.find(":\\") + 2) != std::string::npos;
+    const bool appeared = !missing.empty() && (paths_.StateOf(missing) != PathState::Missing ||
+                                               (list && !IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName,
+                                                                            row.ValueText, paths_)));
+    if (appeared) {
         // Put back unless another program has written it meanwhile; told as it ends.
         StoredValue meanwhile;
         if (ReadStoredValue(key, saved.Name, meanwhile) != ERROR_FILE_NOT_FOUND ||

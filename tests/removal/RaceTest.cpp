@@ -241,5 +241,31 @@ TEST_F(RaceTest, AValueWhoseFileAppearsWhileItGoesStays)
     EXPECT_GT(madeValid, 0u);
 }
 
+// A list is valid while any file of it is there: one that appears while the list goes
+// (its last file, which the removal looked at before the deletion) brings it back.
+TEST_F(RaceTest, AListOneOfWhoseFilesAppearsWhileItGoesStays)
+{
+    folder.MakeFolder("made");
+    for (int i = 0; i < kTargets; ++i) {
+        const std::string key = "Software\\Race\\List" + std::to_string(i / 50);
+        const std::string name = std::string("L").append(std::to_string(i));
+        const std::string list = folder.Path() + "\\made\\first" + std::to_string(i) + ".dll;" + folder.Path() +
+                                 "\\made\\last" + std::to_string(i) + ".dll";
+        PlantValue(HKEY_CURRENT_USER, key, name, list);
+        targets.push_back({HKEY_CURRENT_USER, key, name, list});
+    }
+    const int code = CleanWhileRacing("create");
+    ExpectNothingLostAndTheTruthTold(code);
+    size_t madeValid = 0;
+    for (const auto& [i, what] : done) {
+        if (what != "there")
+            continue;
+        ++madeValid;
+        EXPECT_TRUE(RegistrySandbox::ValueExists(targets[i].root, targets[i].key, targets[i].name))
+            << "valid, but removed: " << targets[i].name;
+    }
+    EXPECT_GT(madeValid, 0u);
+}
+
 } // namespace
 } // namespace zarnex

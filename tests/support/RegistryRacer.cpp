@@ -10,8 +10,8 @@
 //   add      writes the value into the key if the key is there (never creates a key);
 //            logs "<line> written".
 //   rewrite  writes the data over the value if the value is there; "<line> written".
-//   create   makes the file the data names, then looks whether the value is still
-//            there: "<line> there" or "<line> gone".
+//   create   makes the file the data names (a list's "a;b": its last), then looks whether
+//            the value is still there: "<line> there" or "<line> gone".
 // Exit code 0, or 2 when the undo file never appeared or the arguments are wrong.
 
 #include <windows.h>
@@ -80,7 +80,9 @@ bool ValueThere(HKEY key, const Target& target)
 std::string Race(const std::string& mode, const Target& target)
 {
     if (mode == "create") {
-        const HANDLE file = ::CreateFileW(target.data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        // A list ("a;b") gets its last file: one file of a list makes the whole value valid.
+        const std::wstring made = target.data.substr(target.data.rfind(L';') + 1);
+        const HANDLE file = ::CreateFileW(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return {};
         ::CloseHandle(file);

@@ -8,10 +8,14 @@
 //   zarnex_bench rows N       N rows appended to the results list of a shown window
 //   zarnex_bench remove       the window's scan, then its removal of every row it lists
 //                             (Select All, Remove Selected), timed from the click
+//   zarnex_bench race N       another program rewriting N listed values while (a) a bare
+//                             loop reads, compares and deletes each through one handle and
+//                             (b) the removal removes them: the rewrites each loses
 
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
 #include "app/frmMain.h"
+#include "removal/EntryRemoval.h"
 #include "backup/RegFile.h"
 #include "backup/UndoEntries.h"
 #include "registry/EntrySnapshot.h"
@@ -27,7 +31,10 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <random>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -328,6 +335,143 @@ int RunWindow(long count)
     return 0;
 }
 
+// Another program rewriting values while they go: each of `count` values (a key of its
+// own under HKCU\Software\ZarnexRace) names a missing program; a writer thread rewrites
+// values at random, as fast as it can, to another missing program, but only while the
+// value is there. A rewrite is lost when its value is gone at the end: it
+// was deleted unseen. Run against (a) the least any deleter can do, a read, a comparison
+// and a deletion through one handle, and (b) the removal itself, undo file and all.
+int RunRace(long count)
+{
+    const std::wstring base = L"Software\\ZarnexRace";
+    const auto dataOf = [](long i, char version) {
+        return L"C:\\ZarnexRaceGone\\" + std::wstring(1, static_cast<wchar_t>(version)) + std::to_wstring(i) + L".exe";
+    };
+    const auto keyOf = [&](long i) { return base + L"\\App" + std::to_wstring(i); };
+    const auto plant = [&] {
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, base.c_str());
+        for (long i = 0; i < count; ++i) {
+            HKEY key = nullptr;
+            ::RegCreateKeyExW(HKEY_CURRENT_USER, keyOf(i).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+            const std::wstring data = dataOf(i, 'a');
+            ::RegSetValueExW(key, L"v", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+            ::RegCloseKey(key);
+        }
+    };
+    // The writer: until the deleter is done, a value at random rewritten, only while it is
+    // there (never made anew); true where it wrote.
+    const auto write = [&](std::atomic<int>& state, std::vector<char>& wrote) {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<long> pick(0, count - 1);
+        state = 1; // ready
+        while (state == 1)
+            std::this_thread::yield();
+        while (state == 2) {
+            const long i = pick(random);
+            HKEY key = nullptr;
+            if (::RegOpenKeyExW(HKEY_CURRENT_USER, keyOf(i).c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
+                ERROR_SUCCESS)
+                continue;
+            const std::wstring data = dataOf(i, 'b');
+            if (::RegQueryValueExW(key, L"v", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                ::RegSetValueExW(key, L"v", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                                 static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS)
+                wrote[static_cast<size_t>(i)] = 1;
+            ::RegCloseKey(key);
+        }
+    };
+    // Starts the writer and waits until it is ready; its state goes 0 (starting), 1
+    // (ready), 2 (writing), 3 (done).
+    const auto start = [&](std::atomic<int>& state, std::vector<char>& wrote) {
+        std::thread writer(write, std::ref(state), std::ref(wrote));
+        while (state != 1)
+            std::this_thread::yield();
+        state = 2;
+        return writer;
+    };
+    const auto lost = [&](const std::vector<char>& wrote, long& rewrites) {
+        long gone = 0;
+        rewrites = 0;
+        for (long i = 0; i < count; ++i) {
+            if (!wrote[static_cast<size_t>(i)])
+                continue;
+            ++rewrites;
+            HKEY key = nullptr;
+            const bool there = ::RegOpenKeyExW(HKEY_CURRENT_USER, keyOf(i).c_str(), 0, KEY_QUERY_VALUE, &key) ==
+                                   ERROR_SUCCESS &&
+                               ::RegQueryValueExW(key, L"v", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+            if (key)
+                ::RegCloseKey(key);
+            gone += there ? 0 : 1;
+        }
+        return gone;
+    };
+    const auto report = [&](const char* name, long gone, long rewrites, double seconds) {
+        std::printf("race/%s lost=%ld of %ld rewrites (%.2f%%) in %.2f s\n", name, gone, rewrites,
+                    rewrites > 0 ? 100.0 * gone / rewrites : 0.0, seconds);
+    };
+
+    // (a) The floor: read, compare, delete, through one handle.
+    {
+        plant();
+        std::atomic<int> state{0};
+        std::vector<char> wrote(static_cast<size_t>(count), 0);
+        std::thread writer = start(state, wrote);
+        const auto began = Clock::now();
+        for (long i = 0; i < count; ++i) {
+            HKEY key = nullptr;
+            if (::RegOpenKeyExW(HKEY_CURRENT_USER, keyOf(i).c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
+                ERROR_SUCCESS)
+                continue;
+            StoredValue now;
+            const std::wstring data = dataOf(i, 'a');
+            if (ReadStoredValue(key, L"v", now) == ERROR_SUCCESS && now.Type == REG_SZ &&
+                now.Bytes.size() == (data.size() + 1) * sizeof(wchar_t) &&
+                std::memcmp(now.Bytes.data(), data.c_str(), now.Bytes.size()) == 0)
+                ::RegDeleteValueW(key, L"v");
+            ::RegCloseKey(key);
+        }
+        const double seconds = Seconds(began);
+        state = 3;
+        writer.join();
+        long rewrites = 0;
+        const long gone = lost(wrote, rewrites);
+        report("bare", gone, rewrites, seconds);
+    }
+    // (b) The removal, as /clean runs it.
+    {
+        plant();
+        std::vector<ResultRow> rows;
+        for (long i = 0; i < count; ++i)
+            rows.push_back(ResultRow{RowKind::Value, HKEY_CURRENT_USER, "HKEY_CURRENT_USER", Narrow(keyOf(i)), "v",
+                                     Narrow(dataOf(i, 'a')), true, EntryKind::OtherValue});
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        const std::string folder = std::string(temp) + "zarnex-bench-race";
+        EntryRemoval removal(rows);
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        if (!removal.WriteUndoFile(folder, now).empty())
+            return 2;
+        std::atomic<int> state{0};
+        std::vector<char> wrote(static_cast<size_t>(count), 0);
+        std::thread writer = start(state, wrote);
+        const auto began = Clock::now();
+        for (size_t i = 0; i < rows.size(); ++i)
+            static_cast<void>(removal.Delete(i));
+        const double seconds = Seconds(began);
+        state = 3;
+        writer.join();
+        long rewrites = 0;
+        const long gone = lost(wrote, rewrites);
+        report("removal", gone, rewrites, seconds);
+        ::DeleteFileA(removal.UndoFile().c_str());
+    }
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, base.c_str());
+    return 0;
+}
+
 // An undo file of `count` entries (a value each, under a key of its own) in a program
 // folder of its own; how long reading it takes, and how long the Backup panel takes to
 // open with it chosen: its line in the list counted, its entries listed.
@@ -406,8 +550,10 @@ int main(int argc, char** argv)
         return RunWindow(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "undo") == 0)
         return RunUndoList(std::atol(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "race") == 0)
+        return RunRace(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "large") == 0)
         return PlantLargeValue(std::atol(argv[2]));
-    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N | window N | large MB\n");
+    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N | window N | race N | large MB\n");
     return 2;
 }
