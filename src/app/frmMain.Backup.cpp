@@ -21,10 +21,10 @@ bool FileExists(const std::string& path)
 }
 
 // The sections of a whole .reg file; nothing when it cannot be read or parsed.
-std::optional<std::vector<RegFileSection>> SectionsOf(const std::string& path)
+std::optional<std::vector<RegFileSection>> SectionsOf(const std::string& path, const std::function<void()>& yield)
 {
     const std::optional<std::wstring> text = ReadRegFile(path);
-    return text ? ParseRegFileText(*text) : std::nullopt;
+    return text ? ParseRegFileText(*text, yield) : std::nullopt;
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void frmMain::CreateBackup()
     // the editor writes. A whole export on a disk it nearly fills still ends with it.
     const bool ran = !temp.empty() && RunRegistryEditor("/e " + Quoted(exported), DoEvents);
     const bool exportedWhole =
-        ran && IsWholeRegFile(exported) &&
+        ran && IsWholeRegFile(exported, [this] { YieldToWindow(); }) &&
         (!FileRoutines::IsDiskFull(temp) || EndsWithTheLastKey(exported, HKEY_USERS, "HKEY_USERS"));
     ::SetCursor(previous);
     CloseAnimation();
@@ -114,7 +114,9 @@ void frmMain::RestoreBackup()
     const std::string copy = Files().GetTempDirectory() + name;
     // Parsed whole before anything is written: a cut or damaged file is not imported as
     // far as the editor gets.
-    if (!::CopyFileA(source.c_str(), copy.c_str(), FALSE) || !IsWholeRegFile(copy)) {
+    // The window answers while a large file is read.
+    const auto yield = [this] { YieldToWindow(); };
+    if (!::CopyFileA(source.c_str(), copy.c_str(), FALSE) || !IsWholeRegFile(copy, yield)) {
         ::DeleteFileA(copy.c_str());
         MessageBox(LangText("38") + "\n" + source + "\n" +
                        LangText("93", "It is cut short or damaged, so nothing was imported."),
@@ -125,7 +127,7 @@ void frmMain::RestoreBackup()
     // brings back what a removal took; a backup, the whole registry.
     std::optional<std::vector<UndoEntry>> undoEntries;
     if (IsUndoFileName(name))
-        if (std::optional<std::vector<RegFileSection>> sections = SectionsOf(copy))
+        if (std::optional<std::vector<RegFileSection>> sections = SectionsOf(copy, yield))
             undoEntries = UndoEntriesOf(std::move(*sections));
     if (undoEntries && RestoreIsRefused()) {
         ::DeleteFileA(copy.c_str());

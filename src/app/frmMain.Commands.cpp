@@ -76,6 +76,8 @@ void frmMain::cmdClean_Click(int index)
     case 0: // Start Clean / Stop
         if (removing_) {
             stopRemoval_ = true; // between two entries
+        } else if (restoring_) {
+            stopRestore_ = true; // likewise
         } else if (bScanning_) {
             scan_->Stop();
             bScanning_ = false;

@@ -2,8 +2,6 @@
 
 #include "app/frmMain.h"
 
-#include "backup/RegistryBackup.h"
-
 #include "app/ListColumns.h"
 #include "app/Settings.h"
 #include "backup/EntryRestore.h"
@@ -11,6 +9,7 @@
 #include "entries/EntryKinds.h"
 #include "leftovers/LeftoverShapes.h"
 #include "removal/RemovalLock.h"
+#include "win/MessagePump.h"
 #include "win/ScopedFlag.h"
 #include "win/Text.h"
 
@@ -205,61 +204,81 @@ void frmMain::RestoreChosenEntries()
     RestoreUndoEntries(chosen);
 }
 
-void frmMain::RestoreUndoEntries(const std::vector<const UndoEntry*>& asked)
+void frmMain::RestoreUndoEntries(const std::vector<const UndoEntry*>& chosen)
 {
-    if (asked.empty())
+    if (chosen.empty())
         return;
-    // What is there already as the file holds it (written back by an earlier restore)
-    // needs nothing; what is there otherwise, a program wrote since.
-    std::vector<const UndoEntry*> chosen;
-    size_t already = 0;
-    std::vector<std::string> there;
-    for (const UndoEntry* entry : asked) {
-        if (!ExistsNow(*entry)) {
-            chosen.push_back(entry);
-        } else if (IsAsTheFileHoldsIt(*entry)) {
-            ++already;
-        } else {
-            chosen.push_back(entry);
-            there.push_back(UndoEntryName(*entry));
+    // One pass, a slice at a time between the window's messages, with progress in the
+    // status bar and Stop (the Start button's): what is not there is written back as it
+    // is met; what is there again waits for the question that follows.
+    const ScopedFlag restoring(restoring_);
+    stopRestore_ = false;
+    SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("26"));
+    const std::string progress = LangText("132", "Restoring entries: %1 of %2...");
+    unsigned long long shownAt = 0;
+    const RestoreProgress between = [&](size_t done, size_t total) {
+        if (const unsigned long long tick = ::GetTickCount64(); done == 0 || tick - shownAt >= kYieldEvery * 5) {
+            shownAt = tick;
+            ShowStatus(FillPlaceholders(progress, {std::to_string(done), std::to_string(total)}));
+            DoEvents();
         }
-    }
+        return !stopRestore_;
+    };
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    bool refused = false;
+    const auto restore = [&](const std::vector<const UndoEntry*>& entries, bool overwrite) {
+        // Not while a removal runs; what a removal cut short left set aside first gets its
+        // name back.
+        const RemovalLock lock(0);
+        if (!lock.Held()) {
+            refused = true;
+            return RestoreResult{};
+        }
+        GiveBackWhatARemovalLeft();
+        return RestoreEntries(entries, overwrite, programFolder_ + Settings::kBackupsTail, now, between);
+    };
+    RestoreResult result = restore(chosen, false);
     // What is there again is never overwritten silently: the user sees it named.
-    bool overwrite = false;
-    if (!there.empty()) {
+    if (!refused && result.Error.empty() && !result.Stopped && !result.ThereAgain.empty()) {
         std::string text = LangText("114", "These entries are there again (a program wrote them since). Restoring "
                                            "overwrites them; what is there now is saved first to an undo file. "
                                            "Overwrite them? (No restores the others only.)");
-        for (size_t i = 0; i < there.size() && i < 10; ++i)
-            text.append("\n").append(there[i]);
-        if (there.size() > 10)
+        for (size_t i = 0; i < result.Kept.size() && i < 10; ++i)
+            text.append("\n").append(result.Kept[i]);
+        if (result.Kept.size() > 10)
             text.append("\n...");
-        const int answer = MessageBox(text, MB_ICONWARNING | MB_YESNOCANCEL | MB_DEFBUTTON2);
-        if (answer != IDYES && answer != IDNO)
-            return;
-        overwrite = answer == IDYES;
+        if (MessageBox(text, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES) {
+            RestoreResult overwritten = restore(result.ThereAgain, true);
+            result.Kept = std::move(overwritten.Kept);
+            result.Restored.insert(result.Restored.end(), overwritten.Restored.begin(), overwritten.Restored.end());
+            result.NotRestored.insert(result.NotRestored.end(), overwritten.NotRestored.begin(),
+                                      overwritten.NotRestored.end());
+            result.UndoFile = overwritten.UndoFile;
+            result.Error = overwritten.Error;
+            result.Stopped = overwritten.Stopped;
+        }
     }
-    // Not while a removal runs; what a removal cut short left set aside first gets its
-    // name back.
-    const RemovalLock lock(0);
-    if (!lock.Held()) {
+    SetWindowTextUtf8(Control(ControlId::kCmdClean + 0), LangText("0"));
+    ShowStatus(LangText("82", "Ready"));
+    if (refused && result.Restored.empty()) {
         MessageBox(LangText("125", "Another removal is running. Nothing was restored; try again when it has finished."),
                    MB_ICONWARNING | MB_OK);
         return;
     }
-    GiveBackWhatARemovalLeft();
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    const RestoreResult result = RestoreEntries(chosen, overwrite, programFolder_ + Settings::kBackupsTail, now);
-    if (!result.Error.empty()) {
+    if (!result.Error.empty() && result.Restored.empty()) {
         MessageBox(LangText("40") + "\n" + result.Error, MB_ICONERROR | MB_OK);
         return;
     }
-    std::string text =
-        FillPlaceholders(LangText("116", "Entries restored: %1."), {std::to_string(result.Restored.size() + already)});
+    std::string text = FillPlaceholders(
+        result.Stopped ? LangText("133", "Restore stopped. Entries restored: %1; the others are as they were.")
+                       : LangText("116", "Entries restored: %1."),
+        {std::to_string(result.Restored.size())});
     if (!result.UndoFile.empty())
         text.append("\n").append(FillPlaceholders(LangText("117", "What was overwritten was saved to %1."),
                                                   {result.UndoFile.substr(result.UndoFile.rfind('\\') + 1)}));
+    if (!result.Error.empty())
+        text.append("\n").append(LangText("40")).append("\n").append(result.Error);
     if (!result.Kept.empty() || !result.NotRestored.empty()) {
         text.append("\n\n").append(LangText("118", "These entries were not restored:"));
         for (const std::string& entry : result.Kept)
@@ -267,7 +286,7 @@ void frmMain::RestoreUndoEntries(const std::vector<const UndoEntry*>& asked)
         for (const std::string& entry : result.NotRestored)
             text.append("\n").append(entry);
     }
-    const bool all = result.Kept.empty() && result.NotRestored.empty();
+    const bool all = result.Kept.empty() && result.NotRestored.empty() && result.Error.empty() && !result.Stopped;
     MessageBox(text, (all ? MB_ICONINFORMATION : MB_ICONWARNING) | MB_OK);
 
     // The restore's own undo file joins the list; the file restored from stays chosen.

@@ -120,9 +120,9 @@ private:
     // Writes back the ticked entries; asks before overwriting what is there again.
     void RestoreChosenEntries();
     // Writes back entries of the chosen undo file, asking first before overwriting what is
-    // there again (naming it; what is there as the file holds it needs nothing), and says
-    // what became of them.
-    void RestoreUndoEntries(const std::vector<const UndoEntry*>& asked);
+    // there again (naming it; what is there as the file holds it needs nothing), a slice at
+    // a time with progress and Stop, and says what became of them.
+    void RestoreUndoEntries(const std::vector<const UndoEntry*>& chosen);
     // True, and the user told, when a removal or a restore runs (here or elsewhere).
     [[nodiscard]] bool RestoreIsRefused();
     // The Backup panel's list draws each file as its kind, date and number of entries.
@@ -241,6 +241,8 @@ private:
     bool scanStopped_ = false; // the last scan ended by Stop
     bool removing_ = false;         // a removal is deleting entries
     bool stopRemoval_ = false;      // Stop was asked for during it
+    bool restoring_ = false;        // a restore is writing entries back
+    bool stopRestore_ = false;      // Stop was asked for during it
     bool exitAfterRemoval_ = false; // and the window's closing
     bool searchRunning_ = false; // DoSearch is on the stack, perhaps winding up after a stop
     bool exiting_ = false;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zarnex {
 
@@ -23,25 +24,51 @@ std::optional<EntrySnapshot> WhatIsThere(const UndoEntry& entry)
                             : SnapshotValue(where->root, where->rootName, where->path, Narrow(value->Name));
 }
 
-// Every section of the entry: its key made when missing, each value set as the file
-// holds it. ERROR_SUCCESS, or the first failure.
-LONG WriteBack(const UndoEntry& entry)
+// What writing one entry came to.
+enum class Written { Yes, AsTheFileHolds, ThereAgain, Failed };
+
+// Writes the entry back: each section's key made when missing (one call tells whether it
+// was there), each value set and read back through the same handle. Unless `overwrite`,
+// an entry found there first is not touched: there as the file holds it, or there again.
+// *why says what failed.
+Written WriteEntry(const UndoEntry& entry, bool overwrite, std::string& why)
 {
+    bool first = true;
     for (const RegFileSection& section : entry.Sections) {
         const std::optional<KeyPlace> where = PlaceOfKeyName(section.Key);
-        if (!where)
-            return ERROR_INVALID_PARAMETER;
+        if (!where) {
+            why = "its root is not one of the registry's";
+            return Written::Failed;
+        }
         HKEY created = nullptr;
-        LONG answer = ::RegCreateKeyExW(where->root, Widen(where->path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                        &created, nullptr);
-        if (answer != ERROR_SUCCESS)
-            return answer;
+        DWORD disposition = 0;
+        const LONG made = ::RegCreateKeyExW(where->root, Widen(where->path).c_str(), 0, nullptr, 0,
+                                            KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &created, &disposition);
+        if (made != ERROR_SUCCESS) {
+            why = SystemErrorText(static_cast<unsigned long>(made));
+            return Written::Failed;
+        }
         const UniqueHKey key(created);
-        for (const StoredValue& value : section.Values)
-            if ((answer = WriteStoredValue(key.get(), value)) != ERROR_SUCCESS)
-                return answer;
+        if (std::exchange(first, false) && !overwrite && disposition == REG_OPENED_EXISTING_KEY) {
+            // The entry's key was there: a whole key is there again; a value, when it is.
+            StoredValue there;
+            if (entry.WholeKey || ReadStoredValue(key.get(), entry.Value()->Name, there) == ERROR_SUCCESS)
+                return IsAsTheFileHoldsIt(entry) ? Written::AsTheFileHolds : Written::ThereAgain;
+        }
+        for (const StoredValue& value : section.Values) {
+            if (const LONG answer = WriteStoredValue(key.get(), value); answer != ERROR_SUCCESS) {
+                why = SystemErrorText(static_cast<unsigned long>(answer));
+                return Written::Failed;
+            }
+            // Read back: only what is there as the file holds it counts.
+            StoredValue back;
+            if (ReadStoredValue(key.get(), value.Name, back) != ERROR_SUCCESS || back != value) {
+                why = "not in the registry as written (" + Narrow(section.Key) + " \"" + Narrow(value.Name) + "\")";
+                return Written::Failed;
+            }
+        }
     }
-    return ERROR_SUCCESS;
+    return Written::Yes;
 }
 
 // Saves what the restore overwrites, proven by reading it back. The empty text, or why not.
@@ -67,25 +94,42 @@ std::string SaveOverwritten(const std::vector<EntrySnapshot>& there, const std::
 } // namespace
 
 RestoreResult RestoreEntries(const std::vector<const UndoEntry*>& chosen, bool overwrite,
-                             const std::string& backupsFolder, const SYSTEMTIME& now)
+                             const std::string& backupsFolder, const SYSTEMTIME& now, const RestoreProgress& between)
 {
     RestoreResult result;
-    std::vector<const UndoEntry*> writing;
-    std::vector<EntrySnapshot> overwritten;
+    const auto tell = [&](const UndoEntry& entry, Written written, const std::string& why) {
+        switch (written) {
+        case Written::Yes:
+        case Written::AsTheFileHolds:
+            result.Restored.push_back(UndoEntryName(entry));
+            break;
+        case Written::ThereAgain:
+            result.Kept.push_back(UndoEntryName(entry));
+            result.ThereAgain.push_back(&entry);
+            break;
+        case Written::Failed:
+            result.NotRestored.push_back(UndoEntryName(entry) + ": " + why);
+            break;
+        }
+    };
+    // One pass: what is not there is written as it is met; what is there again waits.
+    size_t done = 0;
     for (const UndoEntry* entry : chosen) {
-        if (!PlaceOfKeyName(entry->Key)) {
-            result.NotRestored.push_back(UndoEntryName(*entry) + ": its root is not one of the registry's");
-            continue;
+        if (between && !between(done++, chosen.size())) {
+            result.Stopped = true;
+            return result;
         }
-        if (!ExistsNow(*entry)) {
-            writing.push_back(entry);
-            continue;
-        }
-        if (!overwrite) {
-            result.Kept.push_back(UndoEntryName(*entry));
-            continue;
-        }
-        // What is there now must come back exactly from the restore's own undo file.
+        std::string why;
+        tell(*entry, WriteEntry(*entry, false, why), why);
+    }
+    if (!overwrite || result.ThereAgain.empty())
+        return result;
+
+    // Overwritten only once what is there now is saved, to come back exactly from the
+    // restore's own undo file.
+    std::vector<const UndoEntry*> overwriting;
+    std::vector<EntrySnapshot> overwritten;
+    for (const UndoEntry* entry : result.ThereAgain) {
         std::optional<EntrySnapshot> there = WhatIsThere(*entry);
         if (!there || !ImportsExactly(*there)) {
             result.NotRestored.push_back(UndoEntryName(*entry) +
@@ -93,8 +137,10 @@ RestoreResult RestoreEntries(const std::vector<const UndoEntry*>& chosen, bool o
             continue;
         }
         overwritten.push_back(std::move(*there));
-        writing.push_back(entry);
+        overwriting.push_back(entry);
     }
+    result.Kept.clear();
+    result.ThereAgain.clear();
     if (!overwritten.empty()) {
         result.Error = SaveOverwritten(overwritten, backupsFolder, now, result.UndoFile);
         if (!result.Error.empty()) {
@@ -102,18 +148,13 @@ RestoreResult RestoreEntries(const std::vector<const UndoEntry*>& chosen, bool o
             return result;
         }
     }
-    for (const UndoEntry* entry : writing) {
-        if (const LONG answer = WriteBack(*entry); answer != ERROR_SUCCESS) {
-            result.NotRestored.push_back(UndoEntryName(*entry) + ": " + SystemErrorText(static_cast<unsigned long>(answer)));
-            continue;
+    for (const UndoEntry* entry : overwriting) {
+        if (between && !between(done++, chosen.size() + overwriting.size())) {
+            result.Stopped = true;
+            return result;
         }
-        // Read back from the registry: only what is there as the file holds it counts.
-        if (const std::vector<std::string> differing = NotAsTheFileHolds(entry->Sections); !differing.empty()) {
-            result.NotRestored.push_back(UndoEntryName(*entry) + ": not in the registry as written (" +
-                                         differing.front() + ")");
-            continue;
-        }
-        result.Restored.push_back(UndoEntryName(*entry));
+        std::string why;
+        tell(*entry, WriteEntry(*entry, true, why), why);
     }
     return result;
 }

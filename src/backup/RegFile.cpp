@@ -353,23 +353,33 @@ bool ImportsExactly(const EntrySnapshot& entry) noexcept
     return true;
 }
 
-std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view text)
+std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view text,
+                                                            const std::function<void()>& yield)
 {
+    constexpr size_t kLinesBetweenYields = 4096;
+    size_t sinceYield = 0;
+    const auto counted = [&] {
+        if (yield && ++sinceYield == kLinesBetweenYields) {
+            sinceYield = 0;
+            yield();
+        }
+    };
     // Lines, a value's continuation lines ("\" at the end) joined to it.
     std::vector<std::wstring> lines;
     bool continued = false;
     for (size_t start = 0; start <= text.size();) {
+        counted();
         size_t end = text.find(L'\n', start);
         if (end == std::wstring_view::npos)
             end = text.size();
-        std::wstring_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r')
-            line.remove_suffix(1);
+        std::wstring_view piece = text.substr(start, end - start);
+        if (!piece.empty() && piece.back() == L'\r')
+            piece.remove_suffix(1);
         if (continued) {
-            line.remove_prefix(std::min(line.find_first_not_of(L' '), line.size()));
-            lines.back() += line;
+            piece.remove_prefix(std::min(piece.find_first_not_of(L' '), piece.size()));
+            lines.back() += piece;
         } else {
-            lines.emplace_back(line);
+            lines.emplace_back(piece);
         }
         continued = !lines.back().empty() && lines.back().back() == L'\\' && lines.back().front() != L'[';
         if (continued)
@@ -383,6 +393,7 @@ std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view te
     std::vector<RegFileSection> sections;
     bool header = false;
     for (const std::wstring& line : lines) {
+        counted();
         if (line.empty())
             continue;
         if (!header) {
@@ -406,7 +417,7 @@ std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view te
     return sections;
 }
 
-bool IsWholeRegFile(const std::string& path)
+bool IsWholeRegFile(const std::string& path, const std::function<void()>& yield)
 {
     const std::optional<std::wstring> text = ReadRegFile(path);
     if (!text)
@@ -416,7 +427,7 @@ bool IsWholeRegFile(const std::string& path)
     const std::wstring_view whole(*text);
     const bool endsWhole = whole.size() >= 4 && (whole.substr(whole.size() - 3) == L"\n\r\n" ||
                                                  whole.substr(whole.size() - 2) == L"\n\n");
-    return endsWhole && ParseRegFileText(whole).has_value();
+    return endsWhole && ParseRegFileText(whole, yield).has_value();
 }
 
 std::optional<std::wstring> ReadRegFile(const std::string& path)

@@ -24,16 +24,18 @@ struct RegFileSection {
 };
 
 // The sections a file of RegFileText holds, in order, as the editor would import
-// them; nothing when the text is not of that form.
-[[nodiscard]] std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view text);
+// them; nothing when the text is not of that form. `yield` is called every few thousand
+// lines (a window answers meanwhile when it asks the clock and runs its messages).
+[[nodiscard]] std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view text,
+                                                                        const std::function<void()>& yield = {});
 
 // The sections RegFileText writes for the entries.
 [[nodiscard]] std::vector<RegFileSection> RegFileSections(const std::vector<EntrySnapshot>& entries);
 
 // True when the file is whole: in the editor's format from its header to the empty
 // line after its last key, every value complete. A file cut short anywhere, or with
-// anything else in it, is not.
-[[nodiscard]] bool IsWholeRegFile(const std::string& path);
+// anything else in it, is not. `yield` as ParseRegFileText calls it.
+[[nodiscard]] bool IsWholeRegFile(const std::string& path, const std::function<void()>& yield = {});
 
 // The text of a file written by WriteRegFile; nothing when it cannot be read.
 [[nodiscard]] std::optional<std::wstring> ReadRegFile(const std::string& path);

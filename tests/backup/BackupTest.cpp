@@ -350,5 +350,38 @@ TEST_F(BackupTest, AnUndoFilesEntriesAreShownAndTheTickedOnesComeBack)
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::string& name) { return name.rfind("Replaced(", 0) == 0; }));
 }
 
+// A large restore runs a slice at a time: the window answers, the status bar shows how far
+// it has come, and Stop ends it between two entries with what was written back told.
+TEST_F(BackupTest, ARestoreShowsItsProgressAndStopEndsIt)
+{
+    const std::string key = "Software\\ZarnexTests\\" + std::to_string(::GetCurrentProcessId()) + "\\Large";
+    std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n";
+    for (int i = 0; i < 2000; ++i)
+        text += L"[HKEY_CURRENT_USER\\" + Widen(key) + L"\\App " + std::to_wstring(i) + L"]\r\n\"Path\"=\"C:\\\\Gone\\\\app" +
+                std::to_wstring(i) + L".exe\"\r\n\r\n";
+    std::filesystem::create_directories(BackupsFolder());
+    ASSERT_EQ(WriteRegFile(BackupsFolder() + "\\Removed(12-01-2026)'1-2-5.reg", text), "");
+    ClickCommand(1);
+    // Stop, clicked as the restore begins: it ends before the first entry.
+    answer = [this](const std::string& asked, UINT type) {
+        if (asked.find("Bring them back now?") != std::string::npos)
+            ClickLater(ControlId::kCmdClean + 0);
+        return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    };
+    Click(ControlId::kCmdBackup + 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind("Restore stopped. Entries restored: 0;", 0), 0u) << messages[1];
+    EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, key + "\\App 0"));
+    EXPECT_EQ(Text(ControlId::kCmdClean + 0), "&Start Scan");
+
+    // Run through: every entry back.
+    answer = [](const std::string&, UINT type) { return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK; };
+    messages.clear();
+    Click(ControlId::kCmdBackup + 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind("Entries restored: 2000.", 0), 0u) << messages[1];
+    EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CURRENT_USER, key + "\\App 1999"));
+}
+
 } // namespace
 } // namespace zarnex

@@ -8,6 +8,7 @@
 //   zarnex_bench rows N       N rows appended to the results list of a shown window
 //   zarnex_bench remove       the window's scan, then its removal of every row it lists
 //                             (Select All, Remove Selected), timed from the click
+//   zarnex_bench restore N    an undo file of N values written back as Restore does
 //   zarnex_bench race N       another program rewriting N listed values while (a) a bare
 //                             loop reads, compares and deletes each through one handle and
 //                             (b) the removal removes them: the rewrites each loses
@@ -16,6 +17,7 @@
 #include "app/ProgramInfo.h"
 #include "app/frmMain.h"
 #include "removal/EntryRemoval.h"
+#include "backup/EntryRestore.h"
 #include "backup/RegFile.h"
 #include "backup/UndoEntries.h"
 #include "registry/EntrySnapshot.h"
@@ -508,6 +510,47 @@ int RunUndoList(long count)
     return 0;
 }
 
+// An undo file of `count` values (each under a key of its own, none there now) written
+// back as the window's Restore does: the file read and parsed, every entry looked at,
+// written back and read back in one pass. Each step timed; the file is left
+// at <temp>\zarnex-bench-restore.reg for the registry editor's import of the same.
+int RunRestore(long count)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + "zarnex-bench-restore.reg";
+    std::wstring text = L"Windows Registry Editor Version 5.00\r\n\r\n";
+    for (long i = 0; i < count; ++i) {
+        const std::wstring n = std::to_wstring(i);
+        text += L"[HKEY_CURRENT_USER\\Software\\ZarnexRestoreBench\\App " + n +
+                L"]\r\n\"Path\"=\"C:\\\\ZarnexGone\\\\app" + n + L".exe\"\r\n\r\n";
+    }
+    ::DeleteFileA(path.c_str());
+    if (!WriteRegFile(path, text).empty())
+        return 2;
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\ZarnexRestoreBench");
+
+    auto start = Clock::now();
+    const std::optional<std::wstring> read = IsWholeRegFile(path) ? ReadRegFile(path) : std::nullopt;
+    std::optional<std::vector<RegFileSection>> sections = read ? ParseRegFileText(*read) : std::nullopt;
+    if (!sections)
+        return 2;
+    const std::vector<UndoEntry> entries = UndoEntriesOf(std::move(*sections));
+    const double parsed = Seconds(start);
+    std::vector<const UndoEntry*> chosen;
+    for (const UndoEntry& entry : entries)
+        chosen.push_back(&entry);
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    start = Clock::now();
+    const RestoreResult result = RestoreEntries(chosen, false, std::string(temp) + "zarnex-bench-restore", now);
+    const double restored = Seconds(start);
+    std::printf("restore %ld %.4f parse=%.3f write=%.3f restored=%zu\n", count, parsed + restored, parsed, restored,
+                result.Restored.size());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\ZarnexRestoreBench");
+    return 0;
+}
+
 // Plants one value of `megabytes` MB under HKCU\Software\ZarnexLargeValue: a string
 // naming a missing program, then a NUL and filler, so that the scan lists it and the
 // undo file must carry it byte for byte (as hex).
@@ -550,6 +593,8 @@ int main(int argc, char** argv)
         return RunWindow(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "undo") == 0)
         return RunUndoList(std::atol(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "restore") == 0)
+        return RunRestore(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "race") == 0)
         return RunRace(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "large") == 0)
