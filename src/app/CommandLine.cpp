@@ -22,10 +22,11 @@ namespace zarnex {
 
 namespace {
 
+// The five columns scripts read, then the program that left the entry (empty when none).
 std::string Line(const ResultRow& row)
 {
     return row.Column(0) + "\t" + row.Column(1) + "\t" + row.Column(2) + "\t" + row.Column(3) + "\t" +
-           NameOf(row.Type).English;
+           NameOf(row.Type).English + "\t" + row.Program;
 }
 
 // The scan's face without a window: it keeps the rows and prints the final ones.
@@ -135,7 +136,8 @@ std::string UsageText()
     return "Usage: zarnex [/scan | /clean | /restore FILE ... | /?]\n"
            "  (no argument)  open the Zarnex window\n"
            "  /scan          list the invalid registry entries, one a line, tab-separated:\n"
-           "                 root, key, value name, data, kind of entry; changes nothing\n"
+           "                 root, key, value name, data, kind of entry, and the program\n"
+           "                 that left it (empty when none); changes nothing\n"
            "  /clean         the same scan, then remove what it lists, each entry saved\n"
            "                 first to an undo file in the Backups folder\n"
            "  /restore FILE  write back the entries of an undo file (a path, or a name\n"

@@ -35,7 +35,7 @@ constexpr auto kCaptions = std::to_array<LanguageCaption>({
     {"Main", "46", Id::kXpf + 9, true},   {"Main", "47", Id::kLblpinf2_1, true},
     {"Main", "80", Id::kXpf + 10, true},  {"Main", "81", Id::kCmdUnignore, true},
     {"Main", "83", Id::kLblpinf2_11, true}, {"Main", "109", Id::kCmdBackup + 3, true},
-    {"Main", "122", Id::kCmdClean + 8, true},
+    {"Main", "122", Id::kCmdClean + 8, true}, {"Main", "134", Column(5), true},
 });
 
 } // namespace

@@ -12,7 +12,7 @@ namespace zarnex {
 
 namespace {
 
-using Widths = std::array<int, 5>;
+using Widths = std::array<int, 6>;
 
 // The room the columns share: the list's width, less the vertical bar's while it does
 // not show (rows that fill the list bring it). Nothing for a list not laid out yet.
@@ -28,10 +28,13 @@ std::optional<int> RoomOf(HWND list) noexcept
 }
 
 // No heading is cut ("Значение" in a narrow value column): a column narrower than its
-// heading takes the room from the wider of the key and the value.
+// heading takes the room from the wider of the key and the value. A column of no width
+// (the program's, while no row has one) stays hidden.
 void FitHeadings(HWND list, Widths& pixels) noexcept
 {
     for (size_t column = 0; column < pixels.size(); ++column) {
+        if (pixels[column] == 0)
+            continue;
         wchar_t text[128] = L"";
         LVCOLUMNW heading{};
         heading.mask = LVCF_TEXT;
@@ -55,7 +58,7 @@ void FitHeadings(HWND list, Widths& pixels) noexcept
 
 void Apply(HWND list, const Widths& pixels) noexcept
 {
-    for (const int column : {2, 3, 0, 1, 4})
+    for (const int column : {2, 3, 0, 1, 4, 5})
         ListView_SetColumnWidth(list, column, pixels[static_cast<size_t>(column)]);
 }
 
@@ -129,7 +132,7 @@ bool ShowsShortRoots(HWND list) noexcept
 
 void SetColumnWidths(HWND list, bool wide) noexcept
 {
-    const std::array<double, 5>& twips = wide ? kWideColumns : kNormalColumns;
+    const std::array<double, 6>& twips = wide ? kWideColumns : kNormalColumns;
     Widths pixels{};
     for (size_t column = 0; column < pixels.size(); ++column)
         pixels[column] = TwipsToPixels(twips[column]);
@@ -137,6 +140,7 @@ void SetColumnWidths(HWND list, bool wide) noexcept
     const auto needs = Needs().find(list);
     if (!room || needs == Needs().end() || needs->second.widths[1] + needs->second.widths[3] == 0) {
         ShortRoots()[list] = false;
+        pixels[5] = 0; // no row, no program
         FitToRoom(list, pixels, room);
         return;
     }
@@ -146,6 +150,11 @@ void SetColumnWidths(HWND list, bool wide) noexcept
     int sum = 0;
     for (size_t column = 0; column < wanted.size(); ++column)
         sum += wanted[column] = std::max(need.widths[column], HeadingWidth(list, static_cast<int>(column)));
+    // The program's column shows only when a row has a program.
+    if (need.widths[5] == 0) {
+        sum -= wanted[5];
+        wanted[5] = 0;
+    }
     bool shortRoots = false;
     if (sum <= width) {
         // Every text fits whole: what is spare goes to the key and the value.
@@ -161,9 +170,10 @@ void SetColumnWidths(HWND list, bool wide) noexcept
         pixels[0] = std::max(HeadingWidth(list, 0), shortRoots ? need.shortRoot : std::min(pixels[0], wanted[0]));
         pixels[2] = std::max(HeadingWidth(list, 2), std::min(pixels[2], wanted[2]));
         pixels[4] = std::max(HeadingWidth(list, 4), std::min(width / 4, wanted[4]));
+        pixels[5] = wanted[5] == 0 ? 0 : std::max(HeadingWidth(list, 5), std::min(width / 5, wanted[5]));
         // The key and the value share the rest as their texts need it: what is spare in
         // proportion to their needs; where it is short, the one that needs less is cut last.
-        const int rest = width - pixels[0] - pixels[2] - pixels[4];
+        const int rest = width - pixels[0] - pixels[2] - pixels[4] - pixels[5];
         const int key = wanted[1];
         const int value = wanted[3];
         if (rest >= key + value)

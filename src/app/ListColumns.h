@@ -7,14 +7,15 @@
 
 namespace zarnex {
 
-// Root key, key, value name, value, and the row's kind.
-inline constexpr std::array<double, 5> kNormalColumns = {2399.811, 2310.236, 1320.189, 1577.81, 1800};
-inline constexpr std::array<double, 5> kWideColumns = {3399.811, 3310.236, 2200.189, 3860.81, 2200};
+// Root key, key, value name, value, the row's kind, and the program that left it (shown
+// only when a row has one).
+inline constexpr std::array<double, 6> kNormalColumns = {2399.811, 2310.236, 1320.189, 1577.81, 1800, 1800};
+inline constexpr std::array<double, 6> kWideColumns = {3399.811, 3310.236, 2200.189, 3860.81, 2200, 2400};
 
 // What a list's rows need of each column: the widest text's width in pixels, its margins
 // included (0 where no row says), and the widest root by its short name ("HKCU").
 struct ColumnNeeds {
-    std::array<int, 5> widths{};
+    std::array<int, 6> widths{};
     int shortRoot = 0;
 };
 // Kept for the list until its rows change again: every later fitting reads it.

@@ -20,6 +20,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <cstdlib>
 
@@ -202,6 +203,18 @@ void frmMain::TickRowsNeededBy(size_t index)
     }
 }
 
+void frmMain::TickProgramWith(ResultsList& list, size_t index)
+{
+    // With Ctrl held, a program's rows tick and untick together, in one action.
+    const std::string program = list.Row(index).Program;
+    if (::GetKeyState(VK_CONTROL) >= 0 || program.empty())
+        return;
+    const bool ticked = list.Row(index).Ticked;
+    for (size_t i = 0; i < list.Count(); ++i)
+        if (list.Row(i).Program == program)
+            list.SetTicked(i, ticked);
+}
+
 void frmMain::RemoveSelected(bool ask)
 {
     // Rows found while a scan runs are not final yet (a leftover's values fold into
@@ -243,12 +256,7 @@ void frmMain::RemoveSelected(bool ask)
                                            : LangText("124", "No entry is ticked: tick the entries to remove first."));
         return;
     }
-    if (ask && MessageBox(CountText("85", ticked.size(),
-                                    "Remove the ticked entry? An undo file is saved first, and the Backup panel can "
-                                    "restore it.",
-                                    "Remove %1 ticked entries? An undo file is saved first, and the Backup panel can "
-                                    "restore it."),
-                          MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+    if (ask && MessageBox(RemovalQuestion(ticked), MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
 
     // One removal at a time on the machine (a /clean may be running); held while
@@ -430,12 +438,38 @@ void frmMain::AutomaticCleanup()
     bScanning_ = false;
 }
 
+std::string frmMain::RemovalQuestion(const std::vector<ResultRow>& ticked) const
+{
+    // Counted by program, as a user thinks of them: "Remove 11 entries of Fenwick Studio 7
+    // and 3 other entries?"
+    std::map<std::string, size_t> byProgram;
+    size_t others = 0;
+    for (const ResultRow& row : ticked)
+        row.Program.empty() ? ++others : ++byProgram[row.Program];
+    if (byProgram.empty())
+        return CountText("85", ticked.size(),
+                         "Remove the ticked entry? An undo file is saved first, and the Backup panel can restore it.",
+                         "Remove %1 ticked entries? An undo file is saved first, and the Backup panel can restore it.");
+    std::vector<std::string> parts;
+    for (const auto& [program, count] : byProgram)
+        parts.push_back(FillPlaceholders(CountText("136", count, "%1 entry of %2", "%1 entries of %2"),
+                                         {std::to_string(count), program}));
+    if (others > 0)
+        parts.push_back(CountText("137", others, "%1 other entry", "%1 other entries"));
+    std::string listed = parts.front();
+    for (size_t i = 1; i < parts.size(); ++i)
+        listed += (i + 1 == parts.size() ? LangText("138", " and ") : std::string(", ")) + parts[i];
+    return FillPlaceholders(LangText("139", "Remove %1? An undo file is saved first, and the Backup panel can "
+                                            "restore it."),
+                            {listed});
+}
+
 void frmMain::FitColumnsToRows(ResultsList& rows)
 {
     // Each column's longest texts measured, not every row: the width of a text follows
     // its length closely enough to pick the one to measure.
     const HWND list = rows.Handle();
-    std::array<std::string, 5> longest;
+    std::array<std::string, 6> longest;
     std::string longestShortRoot;
     std::set<EntryKind> kinds;
     std::set<std::string> roots;
@@ -450,7 +484,7 @@ void frmMain::FitColumnsToRows(ResultsList& rows)
         if (kinds.insert(row.Type).second)
             if (std::string kind = rows.CellTextOf(row, 4); kind.size() > longest[4].size())
                 longest[4] = std::move(kind);
-        for (const int column : {1, 2, 3})
+        for (const int column : {1, 2, 3, 5})
             if (row.Column(column).size() > longest[static_cast<size_t>(column)].size())
                 longest[static_cast<size_t>(column)] = rows.CellTextOf(row, column);
     }

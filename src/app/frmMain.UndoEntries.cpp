@@ -19,7 +19,7 @@ namespace zarnex {
 
 namespace {
 
-// The entry as the results list shows a row: root, key, value name, data, kind.
+// The entry as the results list shows a row: root, key, value name, data, kind, program.
 ResultRow RowOf(const UndoEntry& entry)
 {
     ResultRow row;
@@ -31,12 +31,16 @@ ResultRow RowOf(const UndoEntry& entry)
         row.RootName = Narrow(entry.Key); // a root the registry lacks: shown, never written
     }
     row.Type = KindOfValue(row.RootName, row.KeyPath);
+    row.Program = entry.Program;
     if (const StoredValue* value = entry.Value()) {
         row.Kind = RowKind::Value;
         row.ValueName = Narrow(value->Name);
         row.ValueText = TextOf(*value);
     } else {
         row.Kind = RowKind::Key;
+        // As the scan showed it: a key of HKEY_CLASSES_ROOT is an empty extension key.
+        if (row.Root == HKEY_CLASSES_ROOT)
+            row.Type = EntryKind::EmptyExtension;
     }
     return row;
 }

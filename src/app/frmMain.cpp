@@ -27,7 +27,7 @@ constexpr char kClassName[] = "ZarnexMain";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
                                WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 
-constexpr std::array<const char*, 5> kColumnHeadings = {"Root Key", "Key", "Value Name", "Value", "Kind"};
+constexpr std::array<const char*, 6> kColumnHeadings = {"Root Key", "Key", "Value Name", "Value", "Kind", "Program"};
 constexpr COLORREF kListTextColour = RGB(0, 15, 145);
 
 RECT TwipsRect(int left, int top, int width, int height) noexcept
@@ -146,7 +146,12 @@ void frmMain::CreateControls()
     cList_.ShowWholeTextsWith([this](const ResultRow& row, int column) {
         return column == 0 ? row.RootName : cList_.CellTextOf(row, column);
     });
-    cList_.WhenUserTicks([this](size_t index) { TickRowsNeededBy(index); });
+    cList_.WhenUserTicks([this](size_t index) {
+        TickProgramWith(cList_, index);
+        if (cList_.Row(index).Ticked)
+            TickRowsNeededBy(index);
+    });
+    undoList_.WhenUserTicks([this](size_t index) { TickProgramWith(undoList_, index); });
     undoList_.ShowWholeTextsWith([this](const ResultRow& row, int column) {
         return column == 0 ? row.RootName : undoList_.CellTextOf(row, column);
     });

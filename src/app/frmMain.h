@@ -151,6 +151,8 @@ private:
     // registration's class: ticked alone, it would be kept) and those that go only with it
     // (its registrations, its extensions), and theirs in turn.
     void TickRowsNeededBy(size_t index);
+    // With Ctrl held, ticks or unticks every row of the row's program as the row is.
+    void TickProgramWith(ResultsList& list, size_t index);
     // Gives what a removal cut short left set aside its name back, and says what could not.
     void GiveBackWhatARemovalLeft();
     // Enables the rows' commands when a scan is not running and there are rows.
@@ -162,6 +164,8 @@ private:
     void AutomaticCleanup();
     // The automatic cleanup is to run once the scan that just ended is over.
     [[nodiscard]] bool AutomaticCleanupFollows() const;
+    // The removal's question, counting the ticked rows by the programs that left them.
+    [[nodiscard]] std::string RemovalQuestion(const std::vector<ResultRow>& ticked) const;
     // A list's columns as its rows' texts need them (the results, an undo file's entries).
     void FitColumnsToRows(ResultsList& rows);
     void YieldToWindow() noexcept;

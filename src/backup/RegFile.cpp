@@ -8,6 +8,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace zarnex {
 
@@ -25,6 +26,9 @@ std::wstring Escaped(const std::wstring& text)
 }
 
 constexpr wchar_t kHeader[] = L"Windows Registry Editor Version 5.00";
+// A comment line, which the registry editor passes over, naming the program that left
+// the entry after it.
+constexpr wchar_t kProgramNote[] = L"; Program: ";
 
 std::wstring StringOf(const StoredValue& value);
 
@@ -157,13 +161,28 @@ void PutSections(const EntrySnapshot& entry, TextOut& out)
         PutSections(sub, out);
 }
 
+// The comment line before an entry that names its program.
+std::wstring ProgramNote(const std::string& program)
+{
+    // One line, whatever the name holds.
+    std::wstring note = std::wstring(kProgramNote) + Widen(program);
+    for (wchar_t& c : note)
+        if (c < L' ')
+            c = L' ';
+    return note;
+}
+
 void PutRegFileText(const std::vector<const EntrySnapshot*>& entries, TextOut& out,
-                    const std::function<void()>& yield = {})
+                    const std::function<void()>& yield = {}, const std::vector<std::string>& programs = {})
 {
     out.Put(kHeader);
     out.Put(L"\r\n\r\n");
-    for (const EntrySnapshot* entry : entries) {
-        PutSections(*entry, out);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i < programs.size() && !programs[i].empty()) {
+            out.Put(ProgramNote(programs[i]));
+            out.Put(L"\r\n");
+        }
+        PutSections(*entries[i], out);
         if (yield)
             yield();
     }
@@ -392,10 +411,16 @@ std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view te
 
     std::vector<RegFileSection> sections;
     bool header = false;
+    std::wstring program; // the note before the next section
     for (const std::wstring& line : lines) {
         counted();
         if (line.empty())
             continue;
+        if (header && line.front() == L';') {
+            if (line.rfind(kProgramNote, 0) == 0)
+                program = line.substr(std::wstring_view(kProgramNote).size());
+            continue; // a comment
+        }
         if (!header) {
             if (line != kHeader)
                 return std::nullopt;
@@ -404,7 +429,7 @@ std::optional<std::vector<RegFileSection>> ParseRegFileText(std::wstring_view te
             const size_t close = line.rfind(L']');
             if (close == std::wstring::npos || close != line.size() - 1)
                 return std::nullopt;
-            sections.push_back(RegFileSection{line.substr(1, close - 1), {}});
+            sections.push_back(RegFileSection{line.substr(1, close - 1), {}, std::exchange(program, {})});
         } else {
             std::optional<StoredValue> value = ParseValueLine(line);
             if (!value || sections.empty())
@@ -623,19 +648,26 @@ std::string WriteNewRegFile(const std::string& path, const std::function<void(Te
 } // namespace
 
 std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries,
-                         const std::function<void()>& yield)
+                         const std::function<void()>& yield, const std::vector<std::string>& programs)
 {
-    return WriteNewRegFile(path, [&](TextOut& out) { PutRegFileText(entries, out, yield); });
+    return WriteNewRegFile(path, [&](TextOut& out) { PutRegFileText(entries, out, yield, programs); });
 }
 
 bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries,
-                  const std::function<void()>& yield)
+                  const std::function<void()>& yield, const std::vector<std::string>& programs)
 {
     LineSource lines(path);
     std::wstring line;
     if (!lines.Next(line) || line != kHeader)
         return false;
-    for (const EntrySnapshot* entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i < programs.size() && !programs[i].empty()) {
+            while (lines.Next(line) && line.empty()) {
+            }
+            if (line != ProgramNote(programs[i]))
+                return false;
+        }
+        const EntrySnapshot* entry = entries[i];
         if (!HoldsSections(*entry, lines))
             return false;
         if (yield)

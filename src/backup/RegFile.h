@@ -16,11 +16,17 @@ namespace zarnex {
 // own; every value with its exact type and data.
 [[nodiscard]] std::wstring RegFileText(const std::vector<EntrySnapshot>& entries);
 
-// One key's header and the values written under it.
+// One key's header and the values written under it, and the note a comment line before it
+// carried ("; Program: Fenwick Studio": the program that left an undo file's entry), which
+// the registry editor passes over. Two sections are the same when their keys and values are.
 struct RegFileSection {
     std::wstring Key;
     std::vector<StoredValue> Values;
-    friend bool operator==(const RegFileSection&, const RegFileSection&) = default;
+    std::wstring Program = {};
+    friend bool operator==(const RegFileSection& a, const RegFileSection& b)
+    {
+        return a.Key == b.Key && a.Values == b.Values;
+    }
 };
 
 // The sections a file of RegFileText holds, in order, as the editor would import
@@ -51,17 +57,20 @@ struct RegFileSection {
 [[nodiscard]] bool ImportsExactly(const EntrySnapshot& entry) noexcept;
 
 // Writes the entries as RegFileText does to a new file, a piece at a time, so that a
-// value of any size is never held as text whole: whole, or not at all. The empty
+// value of any size is never held as text whole: whole, or not at all; each entry after
+// a comment line naming its program, where `programs` (by entry) names one. The empty
 // text on success, otherwise what went wrong. `yield` is called after each entry (a
 // window answers meanwhile when it asks the clock and runs its messages now and then).
 [[nodiscard]] std::string WriteRegFile(const std::string& path, const std::vector<const EntrySnapshot*>& entries,
-                                       const std::function<void()>& yield = {});
+                                       const std::function<void()>& yield = {},
+                                       const std::vector<std::string>& programs = {});
 
 // True when the file holds exactly the entries, as WriteRegFile writes them and the
 // editor would import them (every key, value name, type and byte), read back a line
 // at a time. `yield` is called after each entry.
 [[nodiscard]] bool RegFileHolds(const std::string& path, const std::vector<const EntrySnapshot*>& entries,
-                                const std::function<void()>& yield = {});
+                                const std::function<void()>& yield = {},
+                                const std::vector<std::string>& programs = {});
 
 // Writes the text, with its byte-order mark, to a new file: whole, or not at all.
 // The empty text on success, otherwise what went wrong.

@@ -58,6 +58,7 @@ std::vector<UndoEntry> UndoEntriesOf(std::vector<RegFileSection> sections)
         UndoEntry entry;
         entry.WholeKey = section.Values.size() != 1 || HoldsNothingByDefault(section.Values.front());
         entry.Key = section.Key;
+        entry.Program = Narrow(section.Program);
         entry.Sections.push_back(std::move(section));
         entries.push_back(std::move(entry));
     }

@@ -22,6 +22,7 @@ namespace zarnex {
 
 struct UndoEntry {
     bool WholeKey = false;
+    std::string Program;                  // the program that left it, as the file notes it; empty when none
     std::wstring Key;                     // "HKEY_CURRENT_USER\Software\App", as the file names it
     std::vector<RegFileSection> Sections; // the entry's own section, then those below it
 

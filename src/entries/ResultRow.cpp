@@ -22,6 +22,8 @@ std::string ResultRow::Column(int column) const
     }
     case 4:
         return NameOf(Type).English;
+    case 5:
+        return Program;
     default:
         return {};
     }

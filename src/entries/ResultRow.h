@@ -24,9 +24,11 @@ struct ResultRow {
     bool Ticked = false;
     // What kind of entry it is, for a reader (see WhyListed).
     EntryKind Type = EntryKind::OtherValue;
+    // The program that left it, when the scan can tell (see ProgramOwners.h); empty when none.
+    std::string Program = {};
 
-    // The texts of its five columns, in English: root, key, value name, value (a key
-    // row shows "N/A" for name and value) and its kind.
+    // The texts of its six columns, in English: root, key, value name, value (a key row
+    // shows "N/A" for name and value), its kind and its program.
     [[nodiscard]] std::string Column(int column) const;
 };
 

@@ -149,6 +149,7 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
     // What the removal takes with it is read once, before anything goes.
     context_ = ContextOf(rows_);
     std::vector<const EntrySnapshot*> entries; // held once, in saved_
+    std::vector<std::string> programs;         // the program that left each, for the file's notes
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (yield)
             yield();
@@ -165,9 +166,10 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
                                                              {std::move(value)}, {}};
         if (saved_[i] && !ImportsExactly(*saved_[i]))
             saved_[i].reset(); // nothing is removed that could not be given back as it was
-        if (saved_[i])
+        if (saved_[i]) {
             entries.push_back(&*saved_[i]);
-        else
+            programs.push_back(row.Program);
+        } else
             unsaved_[i] = EntryExists(rows_[i]) ? RemovalOutcome::NotSaved : RemovalOutcome::Gone;
     }
     if (entries.empty())
@@ -181,11 +183,11 @@ std::string EntryRemoval::WriteUndoFile(const std::string& backupsFolder, const 
     const std::string part = path + ".part";
     // Written and read back a piece at a time: a value of any size is held once, as
     // its bytes, never as its text whole.
-    std::string error = WriteRegFile(part, entries, yield);
+    std::string error = WriteRegFile(part, entries, yield, programs);
     if (error.empty()) {
         // What is on the disk is what the registry editor will import: read it back as
         // the editor would and hold it against every entry about to go.
-        if (!RegFileHolds(part, entries, yield))
+        if (!RegFileHolds(part, entries, yield, programs))
             error = "The undo file did not read back as the entries it was to hold.";
         else if (!::MoveFileExW(Widen(part).c_str(), Widen(path).c_str(), MOVEFILE_WRITE_THROUGH))
             error = SystemErrorText(::GetLastError());
@@ -215,14 +217,17 @@ std::string EntryRemoval::KeepOnlyWhatWent(const std::function<void()>& yield)
     if (undoFile_.empty())
         return {};
     std::vector<const EntrySnapshot*> entries;
+    std::vector<std::string> programs;
     bool all = true;
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (!saved_[i])
             continue;
-        if (went_[i])
+        if (went_[i]) {
             entries.push_back(&*saved_[i]);
-        else
+            programs.push_back(rows_[i].Program);
+        } else {
             all = false;
+        }
     }
     if (all)
         return {};
@@ -236,8 +241,8 @@ std::string EntryRemoval::KeepOnlyWhatWent(const std::function<void()>& yield)
     // Written beside it and proven first: the file that holds more is replaced only by
     // one proven to hold what went.
     const std::string part = undoFile_ + ".part";
-    std::string error = WriteRegFile(part, entries, yield);
-    if (error.empty() && !RegFileHolds(part, entries, yield))
+    std::string error = WriteRegFile(part, entries, yield, programs);
+    if (error.empty() && !RegFileHolds(part, entries, yield, programs))
         error = "The undo file did not read back as the entries it was to hold.";
     if (error.empty() &&
         !::MoveFileExW(Widen(part).c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -286,7 +286,7 @@ void ResultsList::Toggle(size_t index)
     if (index >= rows_.size())
         return;
     SetTicked(index, !rows_[index].Ticked);
-    if (rows_[index].Ticked && userTicked_)
+    if (userTicked_)
         userTicked_(index);
 }
 

@@ -36,7 +36,7 @@ public:
     // The whole text a cell's tip shows, where the cell shows less than the row holds
     // (a root by its short name); without one, the cell's text.
     void ShowWholeTextsWith(CellText text) { wholeText_ = std::move(text); }
-    // Told of each row the user ticks (by its box or Space), after it is ticked.
+    // Told of each row the user ticks or unticks (by its box or Space), after it is.
     using TickEvent = std::function<void(size_t index)>;
     void WhenUserTicks(TickEvent event) { userTicked_ = std::move(event); }
     [[nodiscard]] HWND Handle() const noexcept { return list_; }

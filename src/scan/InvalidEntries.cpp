@@ -142,7 +142,11 @@ std::string WhyListed(const ResultRow& row, const LanguageText& text)
             missing = row.Column(3);
         problem = FillPlaceholders(text("75", "%1 does not exist"), {missing});
     }
-    return text(kind.LanguageKey, kind.English) + ": " + problem;
+    // Named with the program that left it, when the scan can tell.
+    const std::string what = row.Program.empty()
+                                 ? text(kind.LanguageKey, kind.English)
+                                 : FillPlaceholders(text("135", "%1 of %2"), {text(kind.LanguageKey, kind.English), row.Program});
+    return what + ": " + problem;
 }
 
 } // namespace zarnex

@@ -36,8 +36,9 @@ void SetUpScanSearch(cRegSearch& search);
 // A text of the language file by key, with English where the file lacks it.
 using LanguageText = std::function<std::string(const char* key, std::string_view english)>;
 
-// Why the row is listed, in the language's words: its kind and its problem,
-// "Startup program: C:\App\app.exe does not exist". The file is looked for again.
+// Why the row is listed, in the language's words: its kind (and the program that left it)
+// and its problem, "Startup program of Fenwick Studio: C:\App\app.exe does not exist".
+// The file is looked for again.
 [[nodiscard]] std::string WhyListed(const ResultRow& row, const LanguageText& text);
 
 } // namespace zarnex

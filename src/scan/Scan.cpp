@@ -2,6 +2,7 @@
 
 #include "leftovers/Leftovers.h"
 #include "leftovers/ProgramFolders.h"
+#include "leftovers/ProgramOwners.h"
 #include "leftovers/Registrations.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
@@ -57,6 +58,8 @@ std::string Scan::Fold(std::vector<ResultRow>& rows)
         for (ResultRow& registration : RegistrationsOfGoneTargets(rows, registrationPlaces_))
             if (!ignored_.Contains(registration))
                 rows.push_back(std::move(registration));
+        // Each with the program that left it, where the scan can tell.
+        NameOwners(rows);
         return {};
     } catch (const std::bad_alloc&) {
         return "not enough memory";

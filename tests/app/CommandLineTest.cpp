@@ -57,8 +57,9 @@ TEST_F(CommandLineScanTest, ScanListsChangesNothingAndSaysByItsExitCode)
     RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".abc");
     RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\App", "path", missing);
     EXPECT_EQ(Run(CommandLineAction::Scan), kEntriesListed);
-    EXPECT_EQ(out, (std::vector<std::string>{"HKEY_CLASSES_ROOT\t.abc\tN/A\tN/A\tEmpty file extension",
-                                             "HKEY_CURRENT_USER\tSoftware\\App\tpath\t" + missing + "\tOther value"}));
+    // Five columns, then the program that left the entry (none here).
+    EXPECT_EQ(out, (std::vector<std::string>{"HKEY_CLASSES_ROOT\t.abc\tN/A\tN/A\tEmpty file extension\t",
+                                             "HKEY_CURRENT_USER\tSoftware\\App\tpath\t" + missing + "\tOther value\t"}));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "path"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "\\Backups"));
@@ -73,8 +74,8 @@ TEST_F(CommandLineScanTest, CleanRemovesWhatScanListsAndNamesItsUndoFile)
 
     EXPECT_EQ(Run(CommandLineAction::Clean), kNothingFound);
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[0], "Removed\tHKEY_CLASSES_ROOT\t.abc\tN/A\tN/A\tEmpty file extension");
-    EXPECT_EQ(out[1], "Removed\tHKEY_CURRENT_USER\tSoftware\\App\tpath\t" + missing + "\tOther value");
+    EXPECT_EQ(out[0], "Removed\tHKEY_CLASSES_ROOT\t.abc\tN/A\tN/A\tEmpty file extension\t");
+    EXPECT_EQ(out[1], "Removed\tHKEY_CURRENT_USER\tSoftware\\App\tpath\t" + missing + "\tOther value\t");
     EXPECT_EQ(out[2].rfind("Undo file\t" + folder.Path() + "\\Backups\\Removed(", 0), 0u);
     EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".abc"));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\App", "path"));
@@ -110,12 +111,12 @@ TEST_F(CommandLineScanTest, CleanSaysWhatStayedAndWhyAndExitsWithThree)
 
     EXPECT_EQ(Run(CommandLineAction::Clean), kNotAllRemoved);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0], "Removed\tHKEY_CURRENT_USER\t" + deep + "\tdeep\t" + missing + "\tOther value");
+    EXPECT_EQ(out[0], "Removed\tHKEY_CURRENT_USER\t" + deep + "\tdeep\t" + missing + "\tOther value\t");
     EXPECT_EQ(out[1].rfind("Undo file\t", 0), 0u);
     EXPECT_EQ(err, (std::vector<std::string>{
                        "zarnex: 1 entry could not be read or shown",
                        "Not removed\tHKEY_CURRENT_USER\tSoftware\\Locked\tlocked\t" + missing +
-                           "\tOther value\taccess denied",
+                           "\tOther value\t\taccess denied",
                    }));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, "Software\\Locked", "locked"));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, deep, "deep"));

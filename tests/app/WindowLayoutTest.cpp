@@ -135,7 +135,7 @@ TEST_F(WindowLayoutTest, AtTheDesignSizeTheColumnsFitTheList)
 // (the root by its short name, whole in its tip); in a wide window every text shows whole.
 TEST_F(WindowLayoutTest, TheColumnsGiveTheRoomToTheTextsThatNeedIt)
 {
-    const std::string gone = "C:\\Zarnex Gone Suite\\launcher.exe";
+    const std::string gone = "C:\\windows\\zarnex-gone-launcher.exe"; // no program's folder gone
     test::RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Zarnex Tests\\Vendor Application", "Tool", gone);
     test::RegistrySandbox::SetString(HKEY_CURRENT_USER, "Software\\Zarnex Tests\\Vendor Application", "Theme", "dark");
     ClickCommand(0);
@@ -188,10 +188,10 @@ TEST_F(WindowLayoutTest, EveryHeadingFitsItsColumnInEveryLanguage)
 
 TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
 {
-    // The root, the value's name and the kind as the set designs them; the key and the
-    // value share the rest of the list, room for a vertical bar kept: no horizontal bar,
-    // no room left empty.
-    const auto expect = [&](const std::array<double, 5>& set) {
+    // The root, the value's name and the kind as the set designs them (the program's
+    // column hidden while no row has one); the key and the value share the rest of the
+    // list, room for a vertical bar kept: no horizontal bar, no room left empty.
+    const auto expect = [&](const std::array<double, 6>& set) {
         const HWND list = window.Control(ControlId::kCList);
         RECT client{};
         ::GetClientRect(list, &client);
@@ -203,7 +203,7 @@ TEST_F(WindowLayoutTest, TheMaximizeButtonSwitchesTheColumnSets)
         for (int column = 0; column < static_cast<int>(set.size()); ++column) {
             sum += ColumnWidth(column);
             if (fits && column != 1 && column != 3) {
-                EXPECT_EQ(ColumnWidth(column), Px(set[static_cast<size_t>(column)])) << column;
+                EXPECT_EQ(ColumnWidth(column), column == 5 ? 0 : Px(set[static_cast<size_t>(column)])) << column;
             }
         }
         EXPECT_EQ(sum, room);

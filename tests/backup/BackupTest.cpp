@@ -292,6 +292,13 @@ TEST_F(BackupTest, AnUndoFilesEntriesAreShownAndTheTickedOnesComeBack)
     ASSERT_EQ(entries.Count(), 3u);
     EXPECT_EQ(window.BackupText(0).rfind(L"Undo file of a removal, ", 0), 0u) << Narrow(window.BackupText(0));
     EXPECT_NE(window.BackupText(0).find(L", 3 entries"), std::wstring::npos) << Narrow(window.BackupText(0));
+    // Each with the program that left it, as the file notes it (a comment the editor passes over).
+    for (size_t i = 0; i < entries.Count(); ++i)
+        EXPECT_EQ(entries.Row(i).Program, "gone") << entries.Row(i).ValueName;
+    const std::optional<std::wstring> undoText =
+        ReadRegFile(BackupsFolder() + "\\" + Entries(ControlId::kBackUpList).front());
+    ASSERT_TRUE(undoText);
+    EXPECT_NE(undoText->find(L"\r\n; Program: gone\r\n[HKEY_CURRENT_USER\\"), std::wstring::npos);
 
     // Nothing ticked: it says so, and asks nothing.
     messages.clear();

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 
 namespace zarnex {
 namespace {
@@ -189,18 +190,18 @@ TEST_F(LeftoversTest, ALeftoverSaysWhatMadeItOneAndSlashScanListsItAsAKey)
     const HWND status = window.Control(ControlId::kStatusBar);
     ListView_SetItemState(window.Control(ControlId::kCList), 0, LVIS_SELECTED | LVIS_FOCUSED,
                           LVIS_SELECTED | LVIS_FOCUSED);
-    EXPECT_EQ(WindowText(status), "File type: " + missing + " does not exist");
+    EXPECT_EQ(WindowText(status), "File type of gone: " + missing + " does not exist");
     ListView_SetItemState(window.Control(ControlId::kCList), 1, LVIS_SELECTED | LVIS_FOCUSED,
                           LVIS_SELECTED | LVIS_FOCUSED);
-    EXPECT_EQ(WindowText(status), "File type: names the file type Gone.Doc, which goes with it");
+    EXPECT_EQ(WindowText(status), "File type of gone: names the file type Gone.Doc, which goes with it");
 
     std::vector<std::string> lines;
     RunCommandLine(
         CommandLineAction::Scan, files.Path(), [&](const std::string& line) { lines.push_back(line); },
         [](const std::string&) {});
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "HKEY_LOCAL_MACHINE\tSoftware\\Classes\\Gone.Doc\tN/A\tN/A\tFile type",
-                         "HKEY_LOCAL_MACHINE\tSoftware\\Classes\\.gone\tN/A\tN/A\tFile type",
+                         "HKEY_LOCAL_MACHINE\tSoftware\\Classes\\Gone.Doc\tN/A\tN/A\tFile type\tgone",
+                         "HKEY_LOCAL_MACHINE\tSoftware\\Classes\\.gone\tN/A\tN/A\tFile type\tgone",
                      }));
 }
 
@@ -248,7 +249,7 @@ TEST_F(LeftoversTest, ReferencesKeepWhatWorksThroughThemAndNothingElse)
             const HWND list = window.Control(ControlId::kCList);
             ListView_SetItemState(list, static_cast<int>(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             EXPECT_EQ(WindowText(window.Control(ControlId::kStatusBar)),
-                      "File type: names the class {A0}, which is gone or goes with it");
+                      "File type of gone: names the class {A0}, which is gone or goes with it");
         }
 
     ClickCommand(4);
@@ -428,6 +429,69 @@ TEST_F(LeftoversTest, AChainOfReferencesIsFollowedToItsEnd)
         EXPECT_FALSE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + gone)) << gone;
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_LOCAL_MACHINE, c + "Fenwick.Live\\shell\\open\\command"));
     EXPECT_EQ(window.Results().Count(), 0u);
+}
+
+// Each row with the program that left it: two programs deleted by hand, one with an
+// uninstall entry (named as Apps & features names it), one without (named by its folder);
+// a stray broken value and an empty extension key have none.
+TEST_F(LeftoversTest, EveryRowNamesTheProgramThatLeftIt)
+{
+    const std::string c = kClasses;
+    const std::string fenwick = files.Path() + "\\gone\\Fenwick";
+    const std::string orrin = files.Path() + "\\Orrin Notes";
+    Set(kUninstall + std::string("Fenwick"), "DisplayName", "Fenwick Studio 7");
+    Set(kUninstall + std::string("Fenwick"), "UninstallString", "\"" + fenwick + "\\uninstall.exe\"");
+    Set(kUninstall + std::string("Fenwick"), "InstallLocation", fenwick);
+    Set("Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Fenwick", "\"" + fenwick + "\\fenwick.exe\" /tray");
+    RegistrySandbox::SetBytes(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run",
+                              "Fenwick", REG_BINARY, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Set(c + "CLSID\\{F0F1F2F3-0000-4000-8000-00000000F1F1}\\InprocServer32", "", fenwick + "\\ext.dll");
+    Set(c + "*\\shellex\\ContextMenuHandlers\\Fenwick", "", "{F0F1F2F3-0000-4000-8000-00000000F1F1}");
+    Set(c + "Fenwick.Doc\\shell\\open\\command", "", "\"" + fenwick + "\\fenwick.exe\" \"%1\"");
+    Set(c + ".fenwick", "", "Fenwick.Doc");
+    Set(kAppPaths + std::string("orrin.exe"), "", orrin + "\\orrin.exe");
+    Set("Software\\Orrin\\Notes", "Path", orrin + "\\");
+    Set("Software\\Stray", "Tool", files.Path() + "\\stray.exe");
+    Set("Software\\Stray", "Theme", "dark");
+    RegistrySandbox::CreateKey(HKEY_CLASSES_ROOT, ".zxempty");
+
+    std::map<std::string, std::string> programOf; // "key|value name" -> program
+    RunCommandLine(
+        CommandLineAction::Scan, files.Path(),
+        [&](const std::string& line) {
+            std::vector<std::string> fields;
+            size_t start = 0;
+            for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+                fields.push_back(line.substr(start, tab - start));
+            fields.push_back(line.substr(start));
+            ASSERT_EQ(fields.size(), 6u) << line;
+            programOf[fields[1] + "|" + fields[2]] = fields[5];
+        },
+        [](const std::string&) {});
+    const std::map<std::string, std::string> expected = {
+        {std::string(kUninstall) + "Fenwick|N/A", "Fenwick Studio 7"},
+        {"Software\\Microsoft\\Windows\\CurrentVersion\\Run|Fenwick", "Fenwick Studio 7"},
+        {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run|Fenwick", "Fenwick Studio 7"},
+        {c + "CLSID\\{F0F1F2F3-0000-4000-8000-00000000F1F1}|N/A", "Fenwick Studio 7"},
+        {c + "*\\shellex\\ContextMenuHandlers\\Fenwick|N/A", "Fenwick Studio 7"},
+        {c + "Fenwick.Doc|N/A", "Fenwick Studio 7"},
+        {c + ".fenwick|N/A", "Fenwick Studio 7"},
+        {std::string(kAppPaths) + "orrin.exe|N/A", "Orrin Notes"},
+        {"Software\\Orrin|N/A", "Orrin Notes"},
+        {"Software\\Stray|Tool", ""},
+        {".zxempty|N/A", ""},
+    };
+    EXPECT_EQ(programOf, expected);
+
+    // The window asks in programs.
+    ClickCommand(0);
+    ClickCommand(4);
+    messages.clear();
+    answer = [](const std::string&, UINT) { return IDNO; };
+    ClickCommand(5);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], "Remove 7 entries of Fenwick Studio 7, 2 entries of Orrin Notes and 2 other entries? An "
+                           "undo file is saved first, and the Backup panel can restore it.");
 }
 
 } // namespace

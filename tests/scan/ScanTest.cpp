@@ -76,15 +76,16 @@ protected:
         ExpectTheCommandLineListsTheSame();
     }
 
-    // /scan prints the rows the window lists, one a line (its fifth column, the kind
-    // of entry, aside).
+    // /scan prints the rows the window lists, one a line (its fifth and sixth columns,
+    // the kind of entry and the program, aside).
     void ExpectTheCommandLineListsTheSame()
     {
         std::vector<std::string> lines;
         RunCommandLine(
             CommandLineAction::Scan, files.Path(),
             [&](const std::string& line) {
-                lines.push_back(line.substr(0, line.rfind('\t')));
+                const std::string five = line.substr(0, line.rfind('\t')); // the program aside
+                lines.push_back(five.substr(0, five.rfind('\t')));
                 std::replace(lines.back().begin(), lines.back().end(), '|', '\t'); // as the rows below
             },
             [](const std::string&) {});
