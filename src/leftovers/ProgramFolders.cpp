@@ -263,15 +263,23 @@ std::optional<std::string> EveryValueNamesTheFolder(const ResultRow& row, const 
 }
 
 // The highest of the program's own keys, from `key` up to its vendor's, that is a husk.
+// Keys already judged: the keys of a vendor's programs climb to the same vendor's key,
+// which holds them all and is read once.
+using HuskVerdicts = std::map<Place, bool>;
+
 std::optional<Place> HuskAbove(const Place& key, const std::set<std::string>& folders, const GoingEntries& going,
-                               PathLookup& lookup)
+                               PathLookup& lookup, HuskVerdicts& judged)
 {
     std::optional<Place> top;
     HuskCheck husk(key.rootName, folders, going, lookup);
     for (Place at = key; IsProgramsOwnKey(at.rootName, at.path); at.path = std::string(Parent(at.path))) {
-        const std::optional<EntrySnapshot> tree = Read(at);
-        bool named = false;
-        if (!tree || !husk.Is(*tree, &named) || !named)
+        auto [verdict, unjudged] = judged.try_emplace(at, false);
+        if (unjudged) {
+            const std::optional<EntrySnapshot> tree = Read(at);
+            bool named = false;
+            verdict->second = tree && husk.Is(*tree, &named) && named;
+        }
+        if (!verdict->second)
             break;
         top = at;
     }
@@ -337,6 +345,7 @@ void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<Resul
     // names the folder.
     std::set<Place> whole;
     std::set<Place> candidates;
+    HuskVerdicts judged;
     for (const auto& [place, values] : byKey)
         candidates.insert(place);
     for (const ResultRow& row : rows)
@@ -346,7 +355,7 @@ void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<Resul
         if (place.path.find('\\') == std::string::npos)
             continue; // never a key at a root's top
         if (IsProgramsOwnKey(place.rootName, place.path)) {
-            if (std::optional<Place> husk = HuskAbove(place, folders, going, lookup))
+            if (std::optional<Place> husk = HuskAbove(place, folders, going, lookup, judged))
                 whole.insert(*husk);
         } else if (const std::optional<EntrySnapshot> key = Read(place)) {
             const ResultRow asKey{RowKind::Key, nullptr, place.rootName, place.path, {}, {}, false, EntryKind::OtherValue};

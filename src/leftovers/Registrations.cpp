@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cctype>
 #include <span>
 
@@ -112,10 +113,10 @@ std::vector<const ReferencePlace*> PlacesOf(std::string_view rootName, std::stri
 
 // The names at which the places end, or the key above them: a key whose last two names
 // are none of these is none of the places, which is most keys. Read off the tables.
-const std::set<std::string>& PlaceNames()
+const std::set<std::string, std::less<>>& PlaceNames()
 {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> found;
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> found;
         for (const std::span<const ReferencePlace> table : {ClassReferencePlaces(), EntryReferencePlaces()})
             for (const ReferencePlace& place : table) {
                 const std::vector<std::string_view> parts = Components(place.path);
@@ -283,10 +284,34 @@ Account AccountOf(const Place& from)
                    "Software\\Classes"};
 }
 
+// Whether keys are there, remembered while one scan's registrations are judged: thousands
+// of interfaces ask after the same few marshallers. Nothing is remembered otherwise.
+class KeysThere {
+public:
+    KeysThere() { active_ = this; }
+    ~KeysThere() { active_ = nullptr; }
+    KeysThere(const KeysThere&) = delete;
+    KeysThere& operator=(const KeysThere&) = delete;
+
+    static bool Ask(HKEY root, const std::string& path)
+    {
+        if (active_ == nullptr)
+            return static_cast<bool>(OpenKey(root, path, KEY_QUERY_VALUE));
+        const auto [known, added] = active_->there_.try_emplace({root, LowerAscii(path)}, false);
+        if (added)
+            known->second = static_cast<bool>(OpenKey(root, path, KEY_QUERY_VALUE));
+        return known->second;
+    }
+
+private:
+    static inline KeysThere* active_ = nullptr;
+    std::map<std::pair<HKEY, std::string>, bool> there_;
+};
+
 // A key that is there and does not go.
 bool Stays(HKEY root, const std::string& rootName, const std::string& path, const GoingEntries& going)
 {
-    return OpenKey(root, path, KEY_QUERY_VALUE) && !going.HasKey(rootName, path);
+    return KeysThere::Ask(root, path) && !going.HasKey(rootName, path);
 }
 
 // Whether the classes Windows merges for the account hold `below` ("CLSID\{...}"), in a
@@ -303,7 +328,7 @@ bool InClasses(const Account& account, const std::string& below, const GoingEntr
                                {account.classesRoot, account.classesRootName, account.classes + "\\" + below}};
     bool seen = false;
     for (const Classes& where : classes) {
-        if (!OpenKey(where.root, where.path, KEY_QUERY_VALUE))
+        if (!KeysThere::Ask(where.root, where.path))
             continue;
         seen = true;
         if (!going.HasKey(where.rootName, where.path))
@@ -414,6 +439,44 @@ std::vector<Place> SoftwarePlaces()
     return places;
 }
 
+// The default value of root\path's sub key `name`, when it is a string.
+std::optional<std::string> SubKeyDefaultOf(const Place& key, std::string_view name)
+{
+    const std::optional<HKEY> root = RootKeyFromName(key.rootName);
+    if (!root)
+        return std::nullopt;
+    std::vector<wchar_t> data(128);
+    DWORD bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+    const std::wstring sub = Widen(key.path + "\\" + std::string(name));
+    if (::RegGetValueW(*root, sub.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, data.data(), &bytes) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(Trimmed(Narrow(data.data())));
+}
+
+// For a key whose every place reads a sub key's default value (an interface), the
+// registrations it would be, read no further than those values: what they name decides
+// whether it needs reading whole (none when it names nothing). Nothing for any other key.
+std::optional<std::vector<Registration>> NamesOfInterface(const Place& key)
+{
+    std::vector<Registration> found;
+    const std::vector<const ReferencePlace*> places = PlacesOf(key.rootName, key.path);
+    if (places.empty() || std::any_of(places.begin(), places.end(), [](const ReferencePlace* place) {
+            return place->at != IdAt::SubKeyDefault;
+        }))
+        return std::nullopt;
+    const std::optional<std::string> marshaller = SubKeyDefaultOf(key, "ProxyStubClsid32");
+    for (const ReferencePlace* place : places) {
+        const std::optional<std::string> id = SubKeyDefaultOf(key, place->value);
+        if (!id || !IsNameOf(place->target, *id))
+            continue;
+        // The type library counts only for an interface its library marshals.
+        if (place->target == Target::TypeLib && (!marshaller || !IsAmongIgnoringAsciiCase(*marshaller, kTypeLibMarshallers)))
+            continue;
+        found.push_back(Registration{key, true, {}, {}, place->target, *id});
+    }
+    return found;
+}
+
 // True when a row of `rows` takes the registration's entry already: its own, or a key
 // it lies in.
 bool Covered(const Registration& registration, const GoingEntries& going)
@@ -434,7 +497,16 @@ bool IsRegistrationPlace(std::string_view rootName, std::string_view keyPath)
     const size_t before = keyPath.rfind('\\', last - 1);
     const size_t from = before == std::string_view::npos ? 0 : before + 1;
     const std::string_view parent = keyPath.substr(from, last - from);
-    if (!PlaceNames().count(LowerAscii(name)) && !PlaceNames().count(LowerAscii(parent)))
+    // Asked of every key the walk meets: lowered without a copy on the heap.
+    const auto named = [](std::string_view part) {
+        std::array<char, 48> lower{};
+        if (part.size() >= lower.size())
+            return false;
+        for (size_t i = 0; i < part.size(); ++i)
+            lower[i] = part[i] >= 'A' && part[i] <= 'Z' ? static_cast<char>(part[i] + 32) : part[i];
+        return PlaceNames().count(std::string_view(lower.data(), part.size())) > 0;
+    };
+    if (!named(name) && !named(parent))
         return false;
     return !PlacesOf(rootName, keyPath).empty() && !IsNeverJudgedTree(rootName, keyPath);
 }
@@ -500,14 +572,22 @@ std::vector<ResultRow> RegistrationsOfGoneTargets(const std::vector<ResultRow>& 
     std::vector<Place> all = places;
     for (Place& place : SoftwarePlaces())
         all.push_back(std::move(place));
+    const KeysThere remembered;
     // Each place read once; one key's rows under the name the walk found it by (keys'
-    // names differ in case).
+    // names differ in case). An interface is read no further than the names it holds
+    // (there are thousands): whole only when what it names is not found.
     std::vector<Registration> registrations;
+    std::vector<bool> readWhole;
     std::set<std::string> seen;
-    for (const Place& place : all)
-        if (seen.insert(KeyName(place.rootName, place.path)).second)
-            for (Registration& registration : RegistrationsIn(place))
-                registrations.push_back(std::move(registration));
+    for (const Place& place : all) {
+        if (!seen.insert(KeyName(place.rootName, place.path)).second)
+            continue;
+        const std::optional<std::vector<Registration>> named = NamesOfInterface(place);
+        for (Registration registration : named ? *named : RegistrationsIn(place)) {
+            registrations.push_back(std::move(registration));
+            readWhole.push_back(!named);
+        }
+    }
 
     // What goes may leave another registration naming nothing: until nothing more joins.
     std::vector<ResultRow> found;
@@ -518,6 +598,17 @@ std::vector<ResultRow> RegistrationsOfGoneTargets(const std::vector<ResultRow>& 
             const Registration& registration = registrations[i];
             if (listed[i] || Covered(registration, going) || IsRegistered(registration, going))
                 continue;
+            if (!readWhole[i]) {
+                // Read whole now: it holds nothing else, and still names the same.
+                readWhole[i] = true;
+                const std::vector<Registration> whole = RegistrationsIn(registration.key);
+                if (std::none_of(whole.begin(), whole.end(), [&](const Registration& each) {
+                        return each.target == registration.target && EqualIgnoringAsciiCase(each.id, registration.id);
+                    })) {
+                    listed[i] = true; // no registration after all
+                    continue;
+                }
+            }
             listed[i] = true;
             joined = true;
             const Place& place = registration.key;

@@ -45,6 +45,8 @@ with open(f"{drive}/plant.reg", "w") as plant, open(f"{drive}/delete.reg", "w") 
         header = f"[HKEY_CURRENT_USER\\Software\\ZarnexRemovalBench\\K{key // 100}]\n"
         plant.write(header)
         delete.write(header)
+        # A setting of its own: each key stays, and its values go one by one.
+        plant.write('"keep"="a setting"\n')
         for i in range(key, min(key + 100, count)):
             plant.write(f'"v{i}"="C:\\\\ZarnexGone\\\\app{i}.exe"\n')
             delete.write(f'"v{i}"=-\n')
