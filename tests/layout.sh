@@ -13,8 +13,9 @@ declare -A floor=(
     [entries]=3
     [leftovers]=4
     [removal]=5 [scan]=5
-    [results]=6
-    [app]=7
+    [results]=6 [program]=6
+    [window]=7 [console]=7
+    [app]=8
 )
 
 faults=0

@@ -4,8 +4,8 @@
 // a console runs this, which runs the same command-line code. Without arguments it
 // starts the window, zarnex.exe beside it, and does not wait.
 
-#include "app/CommandLine.h"
-#include "app/ProgramInfo.h"
+#include "console/CommandLine.h"
+#include "program/ProgramInfo.h"
 #include "win/Text.h"
 #include "win/UniqueHandle.h"
 

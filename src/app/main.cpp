@@ -1,7 +1,7 @@
 // Zarnex: finds invalid entries in the Windows registry and removes them.
 
-#include "app/CommandLine.h"
-#include "app/frmMain.h"
+#include "console/CommandLine.h"
+#include "window/frmMain.h"
 #include "win/MessagePump.h"
 
 #include <windows.h>

@@ -155,6 +155,11 @@ std::optional<ResultRow> MissingFolderRow(const std::string& sRootKey, const std
 std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows)
 {
     PathLookup lookup;
+    return GoneProgramFolders(rows, lookup);
+}
+
+std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows, PathLookup& lookup)
+{
     std::set<std::string> folders;
     std::set<std::pair<std::string, std::string>> keysRead;
     for (const ResultRow& row : rows) {
@@ -327,13 +332,13 @@ std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std
     return FolderNamedIn(row.RootName, *key);
 }
 
-void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows)
+std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows,
+                                            PathLookup& lookup)
 {
-    const std::set<std::string> folders = GoneProgramFolders(rows);
+    const std::set<std::string> folders = GoneProgramFolders(rows, lookup);
     if (folders.empty())
-        return;
+        return folders;
     const GoingEntries going = GoingOf(rows);
-    PathLookup lookup;
     // The values naming a gone folder, by key, but those a key going takes with it.
     std::map<Place, std::vector<ResultRow>> byKey;
     for (const ResultRow& row : folderRows)
@@ -391,6 +396,7 @@ void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<Resul
             for (ResultRow& value : values)
                 rows.push_back(std::move(value));
     }
+    return folders;
 }
 
 } // namespace zarnex

@@ -32,12 +32,16 @@ namespace zarnex {
 
 // The program folders the rows show to be gone (lower case, no trailing backslash).
 [[nodiscard]] std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows);
+// The same, asking `lookup` (what the scan already learnt of the files).
+[[nodiscard]] std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows, PathLookup& lookup);
 
 // Adds the kept-aside rows whose folder is one of the rows' gone program folders, each
 // value once, after the leftovers are folded (their keys are evidence too); a key
 // whose every value is such a row, and whose sub keys all go, becomes one key row, and
 // a program's own key left a husk goes whole with what is in it.
-void AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows);
+// The gone program folders it went by; `lookup` is what the scan already learnt of the files.
+std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows,
+                                            PathLookup& lookup);
 
 // The gone folder a row names (a value; every value of a key whose sub keys all go; a
 // program's own key left a husk), when it is one of `folders`; nothing otherwise. Asked

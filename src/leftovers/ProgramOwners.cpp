@@ -163,12 +163,10 @@ std::vector<std::string> ReferencesOf(const ResultRow& row)
 
 } // namespace
 
-void NameOwners(std::vector<ResultRow>& rows)
+void NameOwners(std::vector<ResultRow>& rows, const std::set<std::string>& goneFolders, PathLookup& lookup)
 {
-    const std::set<std::string> goneFolders = GoneProgramFolders(rows);
     if (goneFolders.empty())
         return;
-    PathLookup lookup;
     Programs programs(goneFolders);
     // Each row by what its own entry names.
     std::vector<std::string> owner(rows.size());

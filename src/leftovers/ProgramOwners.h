@@ -11,13 +11,18 @@
 // takes the same program. Rows with no gone program have none.
 
 #include "entries/ResultRow.h"
+#include "readings/PathLookup.h"
+
+#include <set>
+#include <string>
 
 #include <vector>
 
 namespace zarnex {
 
-// Sets each row's Program from what the scan found; reads the rows' entries and the
-// uninstall entries, nothing else.
-void NameOwners(std::vector<ResultRow>& rows);
+// Sets each row's Program from what the scan found: the gone program folders
+// (GoneProgramFolders) and what it learnt of the files (`lookup`); reads the rows' entries
+// and the uninstall entries, nothing else.
+void NameOwners(std::vector<ResultRow>& rows, const std::set<std::string>& goneFolders, PathLookup& lookup);
 
 } // namespace zarnex

@@ -53,13 +53,13 @@ std::string Scan::Fold(std::vector<ResultRow>& rows)
             if (!ignored_.Contains(folder))
                 folders.push_back(std::move(folder));
         FoldLeftovers(rows);
-        AddGoneProgramFolders(rows, folders);
+        const std::set<std::string> goneFolders = AddGoneProgramFolders(rows, folders, paths_);
         // The registrations of what goes, or of what is registered nowhere.
         for (ResultRow& registration : RegistrationsOfGoneTargets(rows, registrationPlaces_))
             if (!ignored_.Contains(registration))
                 rows.push_back(std::move(registration));
         // Each with the program that left it, where the scan can tell.
-        NameOwners(rows);
+        NameOwners(rows, goneFolders, paths_);
         return {};
     } catch (const std::bad_alloc&) {
         return "not enough memory";

@@ -4,7 +4,7 @@
 // under a backup's or an undo file's name, nothing is removed without its undo file,
 // and the user is told.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "backup/RegFile.h"
 #include "support/MainWindowFixture.h"
 

@@ -3,7 +3,7 @@
 // as it is; all of them give back the registry as it was before the removal; what is
 // there again is overwritten only when asked, and saved first.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "backup/RegFile.h"
 #include "backup/UndoEntries.h"
 #include "registry/EntrySnapshot.h"

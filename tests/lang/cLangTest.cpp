@@ -1,6 +1,6 @@
 // Language files applied to the main window: at start-up and by Apply.
 
-#include "app/Settings.h"
+#include "program/Settings.h"
 #include "support/MainWindowFixture.h"
 
 #include <commctrl.h>

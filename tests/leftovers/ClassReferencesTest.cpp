@@ -2,7 +2,7 @@
 // namespace folder, a preview handler and the like go when their class goes, or is
 // registered nowhere Windows could find it, and stay while any registration serves it.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 #include "win/Text.h"

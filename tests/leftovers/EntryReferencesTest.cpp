@@ -4,7 +4,7 @@
 // when what it names goes with the same removal or is registered nowhere, and stays
 // while it is found anywhere Windows looks.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 

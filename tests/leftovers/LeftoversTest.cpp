@@ -1,7 +1,7 @@
 // What a deleted program leaves behind, planted as small trees: each leftover is
 // listed as one key row and removed whole, its look-alikes that still work are not.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "support/MainWindowFixture.h"
 
 #include <commctrl.h>

@@ -3,7 +3,7 @@
 // timing, nothing is lost (every entry deleted is in the undo file byte for byte),
 // nothing the racer made valid or wrote is deleted, and what /clean reports is true.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "backup/RegFile.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,8 @@
 // The results list as a user meets it: ticks that show, a reason for every row,
 // whole texts, sorting, the keyboard, and entries the user keeps.
 
-#include "app/CommandLine.h"
-#include "app/Settings.h"
+#include "console/CommandLine.h"
+#include "program/Settings.h"
 #include "entries/EntryKinds.h"
 #include "results/frmTip.h"
 #include "support/MainWindowFixture.h"

@@ -1,7 +1,7 @@
 // The entry popup, opened and closed as the main window does it.
 
 #include "results/frmTip.h"
-#include "app/ProgramInfo.h"
+#include "program/ProgramInfo.h"
 #include "win/UniqueHandle.h"
 #include "support/MainWindowFixture.h"
 #include "win/MessagePump.h"

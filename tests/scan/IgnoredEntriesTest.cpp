@@ -1,6 +1,6 @@
 // The entries a user keeps, read from a list another tool may have written.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "registry/RegistryRoutines.h"
 #include "scan/IgnoredEntries.h"
 #include "support/RegistrySandbox.h"

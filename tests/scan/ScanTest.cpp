@@ -1,7 +1,7 @@
 // The scan end to end through the main window: a sandbox registry, real files, the
 // real results list, the commands as a click sends them.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "registry/CurrentUser.h"
 #include "registry/RootKeys.h"
 #include "support/MainWindowFixture.h"

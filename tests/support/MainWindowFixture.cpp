@@ -2,7 +2,7 @@
 
 #include "win/MessagePump.h"
 
-#include "app/ProgramInfo.h"
+#include "program/ProgramInfo.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 // With a private program folder, the window's Language and Backups lie in a
 // temporary folder whose name has a space in it.
 
-#include "app/frmMain.h"
+#include "window/frmMain.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 #include "win/Text.h"

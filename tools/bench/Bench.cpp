@@ -13,9 +13,9 @@
 //                             loop reads, compares and deletes each through one handle and
 //                             (b) the removal removes them: the rewrites each loses
 
-#include "app/CommandLine.h"
-#include "app/ProgramInfo.h"
-#include "app/frmMain.h"
+#include "console/CommandLine.h"
+#include "program/ProgramInfo.h"
+#include "window/frmMain.h"
 #include "removal/EntryRemoval.h"
 #include "backup/EntryRestore.h"
 #include "backup/RegFile.h"

@@ -2,7 +2,7 @@
 // maximized, for a person to look at. Run by scripts/screenshots inside Wine's
 // virtual desktop:  zarnex_screenshots.exe <path of zarnex.exe> <output folder>
 
-#include "app/FormDesign.h"
+#include "window/FormDesign.h"
 #include "win/UniqueHandle.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The window's layout rules and the maximize-button hook, on a real main window.
 
-#include "app/ListColumns.h"
-#include "app/MaxMinClose.h"
+#include "window/ListColumns.h"
+#include "window/MaxMinClose.h"
 #include "support/MainWindowFixture.h"
 #include "win/Text.h"
 #include "win/MessagePump.h"

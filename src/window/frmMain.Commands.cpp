@@ -1,9 +1,9 @@
 // frmMain: the menu of panels and the command buttons.
 
-#include "app/frmMain.h"
+#include "window/frmMain.h"
 
-#include "app/LanguageCaptions.h"
-#include "app/Settings.h"
+#include "window/LanguageCaptions.h"
+#include "program/Settings.h"
 #include "win/MessagePump.h"
 #include "win/Text.h"
 

@@ -1,7 +1,7 @@
 // Start-up of the main window over a sandboxed HKEY_LOCAL_MACHINE.
 
-#include "app/ProgramInfo.h"
-#include "app/frmMain.h"
+#include "program/ProgramInfo.h"
+#include "window/frmMain.h"
 #include "support/RegistrySandbox.h"
 #include "win/ControlLook.h"
 

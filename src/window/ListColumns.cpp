@@ -1,4 +1,4 @@
-#include "app/ListColumns.h"
+#include "window/ListColumns.h"
 
 #include "win/Twips.h"
 

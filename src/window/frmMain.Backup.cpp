@@ -1,8 +1,8 @@
 // frmMain: the Backup panel's commands.
 
-#include "app/frmMain.h"
+#include "window/frmMain.h"
 
-#include "app/Settings.h"
+#include "program/Settings.h"
 #include "backup/RegFile.h"
 #include "backup/RegistryBackup.h"
 #include "backup/UndoEntries.h"

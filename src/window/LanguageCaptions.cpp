@@ -1,6 +1,6 @@
-#include "app/LanguageCaptions.h"
+#include "window/LanguageCaptions.h"
 
-#include "app/FormDesign.h"
+#include "window/FormDesign.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/DesignFonts.h"
+#include "window/DesignFonts.h"
 
 #include "win/Twips.h"
 

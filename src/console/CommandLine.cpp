@@ -1,8 +1,8 @@
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 
-#include "app/ProgramInfo.h"
-#include "app/RestoreCommand.h"
-#include "app/Settings.h"
+#include "program/ProgramInfo.h"
+#include "console/RestoreCommand.h"
+#include "program/Settings.h"
 #include "registry/cRegSearch.h"
 #include "removal/EntryRemoval.h"
 #include "removal/InterruptedRemovals.h"

@@ -1,7 +1,7 @@
-#include "app/RestoreCommand.h"
+#include "console/RestoreCommand.h"
 
-#include "app/ExitCodes.h"
-#include "app/Settings.h"
+#include "console/ExitCodes.h"
+#include "program/Settings.h"
 #include "backup/EntryRestore.h"
 #include "removal/InterruptedRemovals.h"
 #include "removal/RemovalLock.h"

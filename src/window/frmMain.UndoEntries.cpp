@@ -1,9 +1,9 @@
 // frmMain: an undo file's entries on the Backup panel, ticked and written back.
 
-#include "app/frmMain.h"
+#include "window/frmMain.h"
 
-#include "app/ListColumns.h"
-#include "app/Settings.h"
+#include "window/ListColumns.h"
+#include "program/Settings.h"
 #include "backup/EntryRestore.h"
 #include "backup/RegistryBackup.h"
 #include "entries/EntryKinds.h"

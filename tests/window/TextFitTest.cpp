@@ -2,11 +2,11 @@
 // 96 and 144 dpi, measured with the font the control really uses: a translation
 // that is too long fails here, not on a user's screen.
 
-#include "app/DesignFonts.h"
-#include "app/FormDesign.h"
-#include "app/LanguageCaptions.h"
-#include "app/ListColumns.h"
-#include "app/ProgramInfo.h"
+#include "window/DesignFonts.h"
+#include "window/FormDesign.h"
+#include "window/LanguageCaptions.h"
+#include "window/ListColumns.h"
+#include "program/ProgramInfo.h"
 #include "controls/xpgroupbox.h"
 #include "lang/cINI.h"
 #include "lang/cLang.h"

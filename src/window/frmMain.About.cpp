@@ -1,9 +1,9 @@
 // frmMain: the entry popup and the About panel with its links.
 
-#include "app/frmMain.h"
+#include "window/frmMain.h"
 
-#include "app/ProgramInfo.h"
-#include "app/Settings.h"
+#include "program/ProgramInfo.h"
+#include "program/Settings.h"
 #include "leftovers/LeftoverShapes.h"
 #include "registry/EntrySnapshot.h"
 #include "win/Text.h"

@@ -1,6 +1,6 @@
-#include "app/MaxMinClose.h"
+#include "window/MaxMinClose.h"
 
-#include "app/ListColumns.h"
+#include "window/ListColumns.h"
 
 namespace zarnex {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fonts the window's design names, made for a screen's resolution.
 
-#include "app/FormDesign.h"
+#include "window/FormDesign.h"
 #include "win/UniqueHandle.h"
 
 namespace zarnex {

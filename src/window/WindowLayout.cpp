@@ -1,6 +1,6 @@
-#include "app/WindowLayout.h"
+#include "window/WindowLayout.h"
 
-#include "app/FormDesign.h"
+#include "window/FormDesign.h"
 #include "win/Twips.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The About panel: title, translator and links.
 
-#include "app/ProgramInfo.h"
+#include "program/ProgramInfo.h"
 #include "support/MainWindowFixture.h"
 
 #include <fstream>

@@ -10,7 +10,7 @@
 // Each entry is printed on a line of its own: root, key path, value name, data and
 // the kind of entry, separated by tabs ("N/A" for name and data of a key row).
 
-#include "app/ExitCodes.h"
+#include "console/ExitCodes.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
 // frmMain: the scan, its results and their removal.
 
-#include "app/frmMain.h"
+#include "window/frmMain.h"
 
-#include "app/ListColumns.h"
-#include "app/MaxMinClose.h"
-#include "app/Settings.h"
+#include "window/ListColumns.h"
+#include "window/MaxMinClose.h"
+#include "program/Settings.h"
 #include "leftovers/LeftoverRecheck.h"
 #include "removal/EntryRemoval.h"
 #include "removal/InterruptedRemovals.h"

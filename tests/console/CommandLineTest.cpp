@@ -1,6 +1,6 @@
 // The command-line scan, run in-process over a sandbox registry.
 
-#include "app/CommandLine.h"
+#include "console/CommandLine.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 #include "registry/NativeKey.h"

@@ -2,7 +2,7 @@
 // The main window: the menu of panels, the results list, the backup and options
 // panels, the About panel. Its load handler is the program's start-up.
 
-#include "app/FormDesign.h"
+#include "window/FormDesign.h"
 #include "backup/FileRoutines.h"
 #include "backup/UndoEntries.h"
 #include "controls/xpcmdbutton.h"
