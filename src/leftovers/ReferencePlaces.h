@@ -11,7 +11,7 @@
 namespace zarnex {
 
 // Where a place lies.
-enum class Base {
+enum class Under {
     Classes,  // below the classes of a root or an account
     Software, // below a root's or an account's Software key, in either view
 };
@@ -43,7 +43,7 @@ enum class Target {
 // `path`: the components below the base, "*" any one, "x*" one starting so, a leading
 // "**" any number (at least one). The first place a key matches decides.
 struct ReferencePlace {
-    Base base;
+    Under under;
     std::string_view path;
     IdAt at;
     std::string_view value;

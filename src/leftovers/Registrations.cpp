@@ -58,7 +58,7 @@ bool Matches(const std::vector<std::string_view>& have, std::string_view pattern
 // user, "S-1-5-21-...") and its path below that account's Software key (Wow6432Node
 // stepped over) or below its classes.
 struct Located {
-    Base base;
+    Under under;
     std::string_view below;
 };
 
@@ -90,9 +90,9 @@ std::optional<std::string_view> SoftwarePath(std::string_view rootName, std::str
 std::optional<Located> Locate(std::string_view rootName, std::string_view keyPath)
 {
     if (const std::optional<std::string_view> classes = ClassesPath(rootName, keyPath))
-        return Located{Base::Classes, *classes};
+        return Located{Under::Classes, *classes};
     if (const std::optional<std::string_view> software = SoftwarePath(rootName, keyPath))
-        return Located{Base::Software, *software};
+        return Located{Under::Software, *software};
     return std::nullopt;
 }
 
@@ -106,7 +106,7 @@ std::vector<const ReferencePlace*> PlacesOf(std::string_view rootName, std::stri
     const std::vector<std::string_view> parts = Components(located->below);
     for (const std::span<const ReferencePlace> table : {ClassReferencePlaces(), EntryReferencePlaces()})
         for (const ReferencePlace& place : table)
-            if (place.base == located->base && Matches(parts, place.path))
+            if (place.under == located->under && Matches(parts, place.path))
                 found.push_back(&place);
     return found;
 }
@@ -434,7 +434,7 @@ std::vector<Place> SoftwarePlaces()
     for (const Software& software : kSoftware)
         for (const std::span<const ReferencePlace> table : {ClassReferencePlaces(), EntryReferencePlaces()})
             for (const ReferencePlace& place : table)
-                if (place.base == Base::Software)
+                if (place.under == Under::Software)
                     AddPlaces(software.root, software.rootName, software.key, Components(place.path), places);
     return places;
 }
@@ -456,7 +456,7 @@ std::optional<std::string> SubKeyDefaultOf(const Place& key, std::string_view na
 // For a key whose every place reads a sub key's default value (an interface), the
 // registrations it would be, read no further than those values: what they name decides
 // whether it needs reading whole (none when it names nothing). Nothing for any other key.
-std::optional<std::vector<Registration>> NamesOfInterface(const Place& key)
+std::optional<std::vector<Registration>> NamesOfInterface(const Place& key, const SubKeyDefaults& walked)
 {
     std::vector<Registration> found;
     const std::vector<const ReferencePlace*> places = PlacesOf(key.rootName, key.path);
@@ -464,9 +464,19 @@ std::optional<std::vector<Registration>> NamesOfInterface(const Place& key)
             return place->at != IdAt::SubKeyDefault;
         }))
         return std::nullopt;
-    const std::optional<std::string> marshaller = SubKeyDefaultOf(key, "ProxyStubClsid32");
+    // What the walk read of it, when it passed (every interface lies in a tree it walks);
+    // else the registry.
+    const std::string name = KeyName(key.rootName, key.path);
+    const bool passed = walked.count({name, ""}) > 0;
+    const auto read = [&](std::string_view sub) -> std::optional<std::string> {
+        if (!passed)
+            return SubKeyDefaultOf(key, sub);
+        const auto known = walked.find({name, LowerAscii(sub)});
+        return known == walked.end() ? std::nullopt : std::optional(std::string(Trimmed(known->second)));
+    };
+    const std::optional<std::string> marshaller = read("ProxyStubClsid32");
     for (const ReferencePlace* place : places) {
-        const std::optional<std::string> id = SubKeyDefaultOf(key, place->value);
+        const std::optional<std::string> id = read(place->value);
         if (!id || !IsNameOf(place->target, *id))
             continue;
         // The type library counts only for an interface its library marshals.
@@ -509,6 +519,18 @@ bool IsRegistrationPlace(std::string_view rootName, std::string_view keyPath)
     if (!named(name) && !named(parent))
         return false;
     return !PlacesOf(rootName, keyPath).empty() && !IsNeverJudgedTree(rootName, keyPath);
+}
+
+bool IsReadSubKey(std::string_view rootName, std::string_view keyPath)
+{
+    const std::string_view name = LastComponent(keyPath);
+    // Asked of every key the walk reads the values of: most keys are named otherwise.
+    if (!EqualIgnoringAsciiCase(name, "ProxyStubClsid32") && !EqualIgnoringAsciiCase(name, "TypeLib"))
+        return false;
+    for (const ReferencePlace* place : PlacesOf(rootName, Parent(keyPath)))
+        if (place->at == IdAt::SubKeyDefault && EqualIgnoringAsciiCase(place->value, name))
+            return true;
+    return false;
 }
 
 bool IsReferencePlace(std::string_view rootName, std::string_view keyPath)
@@ -566,7 +588,8 @@ bool IsRegistered(const Registration& registration, const GoingEntries& going)
     return true;
 }
 
-std::vector<ResultRow> RegistrationsOfGoneTargets(const std::vector<ResultRow>& rows, const std::vector<Place>& places)
+std::vector<ResultRow> RegistrationsOfGoneTargets(const std::vector<ResultRow>& rows, const std::vector<Place>& places,
+                                                  const SubKeyDefaults& walked)
 {
     GoingEntries going = GoingOf(rows);
     std::vector<Place> all = places;
@@ -582,7 +605,7 @@ std::vector<ResultRow> RegistrationsOfGoneTargets(const std::vector<ResultRow>& 
     for (const Place& place : all) {
         if (!seen.insert(KeyName(place.rootName, place.path)).second)
             continue;
-        const std::optional<std::vector<Registration>> named = NamesOfInterface(place);
+        const std::optional<std::vector<Registration>> named = NamesOfInterface(place, walked);
         for (Registration registration : named ? *named : RegistrationsIn(place)) {
             registrations.push_back(std::move(registration));
             readWhole.push_back(!named);

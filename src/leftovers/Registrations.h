@@ -11,8 +11,11 @@
 #include "leftovers/LeftoverShapes.h"
 #include "leftovers/ReferencePlaces.h"
 
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zarnex {
@@ -46,12 +49,24 @@ struct Registration {
 // account, in either view.
 [[nodiscard]] bool IsRegistered(const Registration& registration, const GoingEntries& going);
 
+// What a walk read of the sub keys the places read a default value of (an interface's
+// marshaller and library): by the key's "root\path" and the sub key's name, both lower
+// case, the default value's text.
+using SubKeyDefaults = std::map<std::pair<std::string, std::string>, std::string>;
+
+// True for a key whose default value a place reads (an interface's ProxyStubClsid32):
+// the walk keeps what it holds for RegistrationsOfGoneTargets.
+[[nodiscard]] bool IsReadSubKey(std::string_view rootName, std::string_view keyPath);
+
 // The rows of the registrations among `places` (and of the Software keys' places, read
 // here) whose target goes with `rows` or is registered nowhere: a key that holds nothing
 // but its registration whole, else the value that is one. Those that name only what
-// goes join too, until nothing more does. None that `rows` already covers.
+// goes join too, until nothing more does. None that `rows` already covers. An interface
+// among `places` is known by what the walk read of it (`walked`), and read again only when
+// what it names is not found.
 [[nodiscard]] std::vector<ResultRow> RegistrationsOfGoneTargets(const std::vector<ResultRow>& rows,
-                                                                const std::vector<Place>& places);
+                                                                const std::vector<Place>& places,
+                                                                const SubKeyDefaults& walked = {});
 
 // The registration a row is that names what is registered nowhere but among `going`
 // (a key may name several entries: an interface its marshaller and its type library);

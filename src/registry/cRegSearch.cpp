@@ -380,6 +380,7 @@ bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path
     if (stopCode_ != kRunning)
         return holdsLinkValue;
     const bool expandableText = (searchFlags_ & kExpandableText) != 0;
+    const bool everyValue = info.values > 0 && owner_.SearchWantsValues(rootName, path);
     // A stop raised by one value's event leaves the rest of the key uncompared.
     for (DWORD index = 0; index < info.values && stopCode_ == kRunning; ++index) {
         DWORD type = REG_NONE;
@@ -396,6 +397,8 @@ bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path
         const unsigned char* data = data_.data();
         // A value without data counts as one zero byte.
         const size_t n = std::max<DWORD>(std::min<DWORD>(dataLength, static_cast<DWORD>(data_.size())), 1);
+        if (everyValue && (type == REG_SZ || type == REG_EXPAND_SZ) && IsShowableName(name))
+            owner_.SearchValueRead(rootName, path, Narrow(name), ValueText(type, data, n, true));
         if (type == REG_LINK && ::CompareStringOrdinal(name.data(), static_cast<int>(name.size()), kLinkValue, -1,
                                                        TRUE) == CSTR_EQUAL)
             holdsLinkValue = true;

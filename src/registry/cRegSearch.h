@@ -31,6 +31,23 @@ public:
     virtual void SearchFinished(long lReason) = 0;
     // Once per sub key the walk reaches, while no stop is pending.
     virtual void SearchKeyChanged(const std::string& sFullKeyName) { static_cast<void>(sFullKeyName); }
+    // Asked once per key before its values are read: true has every value of it whose
+    // data is text told by SearchValueRead, whatever it holds (a key the owner needs read,
+    // read once, here, rather than again later).
+    virtual bool SearchWantsValues(const std::string& sRootKey, const std::string& sKey)
+    {
+        static_cast<void>(sRootKey);
+        static_cast<void>(sKey);
+        return false;
+    }
+    virtual void SearchValueRead(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
+                                 const std::string& sValue)
+    {
+        static_cast<void>(sRootKey);
+        static_cast<void>(sKey);
+        static_cast<void>(sValueN);
+        static_cast<void>(sValue);
+    }
     // Asked once per sub key before it is opened: true leaves it, and everything
     // below it, unread.
     virtual bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)

@@ -6,6 +6,7 @@
 #include "leftovers/Registrations.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
+#include "win/Text.h"
 
 #include <exception>
 #include <new>
@@ -25,6 +26,7 @@ void Scan::Run()
     paths_ = PathLookup(); // each scan looks at the file system afresh
     folderRows_.clear();
     registrationPlaces_.clear();
+    readSubKeys_.clear();
 
     for (ResultRow& row : FindEmptyExtensionRows())
         Add(std::move(row));
@@ -55,7 +57,7 @@ std::string Scan::Fold(std::vector<ResultRow>& rows)
         FoldLeftovers(rows);
         const std::set<std::string> goneFolders = AddGoneProgramFolders(rows, folders, paths_);
         // The registrations of what goes, or of what is registered nowhere.
-        for (ResultRow& registration : RegistrationsOfGoneTargets(rows, registrationPlaces_))
+        for (ResultRow& registration : RegistrationsOfGoneTargets(rows, registrationPlaces_, readSubKeys_))
             if (!ignored_.Contains(registration))
                 rows.push_back(std::move(registration));
         // Each with the program that left it, where the scan can tell.
@@ -103,6 +105,22 @@ void Scan::SearchKeyChanged(const std::string& sFullKeyName)
     const std::string_view path = std::string_view(sFullKeyName).substr(slash + 1);
     if (IsRegistrationPlace(rootName, path))
         registrationPlaces_.push_back(Place{std::string(rootName), std::string(path)});
+}
+
+bool Scan::SearchWantsValues(const std::string& sRootKey, const std::string& sKey)
+{
+    return IsReadSubKey(sRootKey, sKey);
+}
+
+void Scan::SearchValueRead(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
+                           const std::string& sValue)
+{
+    if (!sValueN.empty())
+        return;
+    // The key that names it (an interface), and that the walk passed it.
+    const std::string holder = KeyName(sRootKey, std::string(Parent(sKey)));
+    readSubKeys_[{holder, LowerAscii(LastComponent(sKey))}] = sValue;
+    readSubKeys_.try_emplace({holder, std::string()}, std::string());
 }
 
 bool Scan::SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)

@@ -8,6 +8,7 @@
 
 #include "entries/ResultRow.h"
 #include "leftovers/LeftoverShapes.h"
+#include "leftovers/Registrations.h"
 #include "readings/PathLookup.h"
 #include "registry/cRegSearch.h"
 
@@ -68,6 +69,9 @@ private:
     void SearchFinished(long lReason) override;
     void SearchKeyChanged(const std::string& sFullKeyName) override;
     bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override;
+    bool SearchWantsValues(const std::string& sRootKey, const std::string& sKey) override;
+    void SearchValueRead(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
+                         const std::string& sValue) override;
     // Folds the leftovers of deleted programs into their keys and adds the values that
     // name their folders; why it could not, when it could not.
     [[nodiscard]] std::string Fold(std::vector<ResultRow>& rows);
@@ -78,6 +82,7 @@ private:
     PathLookup paths_;                  // what this scan learnt of the file system
     std::vector<ResultRow> folderRows_; // values naming a missing folder, listed with evidence
     std::vector<Place> registrationPlaces_; // keys where Windows loads a class by its id
+    SubKeyDefaults readSubKeys_;            // what the walk read of an interface's marshaller and library
     ScanSummary summary_;
 };
 
