@@ -36,12 +36,36 @@ bool PartMatches(std::string_view want, std::string_view have)
     return EqualIgnoringAsciiCase(want, have);
 }
 
-bool Matches(const std::vector<std::string_view>& have, std::string_view pattern)
+// A place's path split once: "**" in front lets any keys come before the rest.
+struct PlacePattern {
+    const ReferencePlace* place;
+    bool anyAbove;
+    std::vector<std::string_view> parts;
+};
+
+const std::vector<PlacePattern>& PlacePatterns()
 {
-    std::vector<std::string_view> want = Components(pattern);
+    static const std::vector<PlacePattern> patterns = [] {
+        std::vector<PlacePattern> found;
+        for (const std::span<const ReferencePlace> table : {ClassReferencePlaces(), EntryReferencePlaces()})
+            for (const ReferencePlace& place : table) {
+                PlacePattern pattern{&place, false, Components(place.path)};
+                if (!pattern.parts.empty() && pattern.parts.front() == "**") {
+                    pattern.anyAbove = true;
+                    pattern.parts.erase(pattern.parts.begin());
+                }
+                found.push_back(std::move(pattern));
+            }
+        return found;
+    }();
+    return patterns;
+}
+
+bool Matches(const std::vector<std::string_view>& have, const PlacePattern& pattern)
+{
+    const std::vector<std::string_view>& want = pattern.parts;
     size_t from = 0;
-    if (!want.empty() && want.front() == "**") {
-        want.erase(want.begin());
+    if (pattern.anyAbove) {
         if (have.size() < want.size() + 1)
             return false;
         from = have.size() - want.size();
@@ -104,10 +128,9 @@ std::vector<const ReferencePlace*> PlacesOf(std::string_view rootName, std::stri
     if (!located)
         return found;
     const std::vector<std::string_view> parts = Components(located->below);
-    for (const std::span<const ReferencePlace> table : {ClassReferencePlaces(), EntryReferencePlaces()})
-        for (const ReferencePlace& place : table)
-            if (place.under == located->under && Matches(parts, place.path))
-                found.push_back(&place);
+    for (const PlacePattern& pattern : PlacePatterns())
+        if (pattern.place->under == located->under && Matches(parts, pattern))
+            found.push_back(pattern.place);
     return found;
 }
 
@@ -117,13 +140,12 @@ const std::set<std::string, std::less<>>& PlaceNames()
 {
     static const std::set<std::string, std::less<>> names = [] {
         std::set<std::string, std::less<>> found;
-        for (const std::span<const ReferencePlace> table : {ClassReferencePlaces(), EntryReferencePlaces()})
-            for (const ReferencePlace& place : table) {
-                const std::vector<std::string_view> parts = Components(place.path);
-                for (size_t i = parts.size(); i > 0 && i + 2 > parts.size(); --i)
-                    if (parts[i - 1].find('*') == std::string_view::npos)
-                        found.insert(LowerAscii(parts[i - 1]));
-            }
+        for (const PlacePattern& pattern : PlacePatterns()) {
+            const std::vector<std::string_view>& parts = pattern.parts;
+            for (size_t i = parts.size(); i > 0 && i + 2 > parts.size(); --i)
+                if (parts[i - 1].find('*') == std::string_view::npos)
+                    found.insert(LowerAscii(parts[i - 1]));
+        }
         return found;
     }();
     return names;
