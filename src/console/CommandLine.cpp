@@ -217,7 +217,8 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         err("zarnex: nothing was removed: " + SystemErrorText(::GetLastError()));
         return kFailed;
     }
-    EntryRemoval removal(rows, SetAsideJournal(Settings::kKey));
+    // The rows are handed over, not copied: a large value's text is held once.
+    EntryRemoval removal(std::move(rows), SetAsideJournal(Settings::kKey));
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     if (const std::string error = removal.WriteUndoFile(programFolder + Settings::kBackupsTail, now);
@@ -226,10 +227,10 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         return kFailed;
     }
     bool allRemoved = true;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < removal.Count(); ++i) {
         const RemovalResult result = removal.Delete(i);
         if (result.Outcome == RemovalOutcome::Removed) {
-            out("Removed\t" + Line(rows[i]));
+            out("Removed\t" + Line(removal.Row(i)));
             continue;
         }
         allRemoved = allRemoved && result.IsGone();
@@ -237,7 +238,7 @@ int RunCommandLine(CommandLineAction action, const std::string& programFolder,
         const std::string why = result.Outcome == RemovalOutcome::Failed
                                     ? SystemErrorText(static_cast<unsigned long>(result.Error))
                                     : std::string(known ? known->English : "");
-        err("Not removed\t" + Line(rows[i]) + "\t" + why);
+        err("Not removed\t" + Line(removal.Row(i)) + "\t" + why);
     }
     // The undo file holds what went, and no more.
     if (const std::string error = removal.KeepOnlyWhatWent(); !error.empty())

@@ -87,6 +87,20 @@ NTSTATUS_ QueryGrowing(std::vector<unsigned char>& buffer, Query query)
     return kStatusBufferOverflow; // it kept growing while it was read
 }
 
+// Moves a value's bytes out of the buffer that read them. A large value keeps the
+// buffer (its header shifted out): it is never held twice while it is read.
+void TakeBytes(std::vector<unsigned char>& buffer, size_t offset, size_t bytes, std::vector<unsigned char>& out)
+{
+    constexpr size_t kLarge = 64 * 1024;
+    if (bytes < kLarge) {
+        out.assign(buffer.data() + offset, buffer.data() + offset + bytes);
+        return;
+    }
+    buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(offset));
+    buffer.resize(bytes);
+    out = std::move(buffer);
+}
+
 UniqueHKey OpenOne(HKEY parent, std::wstring_view name, REGSAM access, DWORD options, LONG* error)
 {
     const std::wstring path(name);
@@ -214,7 +228,7 @@ LONG ReadStoredValue(HKEY key, std::wstring_view name, StoredValue& value)
     const size_t offset = offsetof(KeyValuePartial, Data);
     const size_t bytes = std::min<size_t>(info->DataLength, buffer.size() - offset);
     value.Type = info->Type;
-    value.Bytes.assign(buffer.data() + offset, buffer.data() + offset + bytes);
+    TakeBytes(buffer, offset, bytes, value.Bytes);
     return ERROR_SUCCESS;
 }
 
@@ -254,7 +268,7 @@ LONG EnumStoredValue(HKEY key, DWORD index, StoredValue& value)
     if (info->DataOffset > buffer.size() || info->DataLength > buffer.size() - info->DataOffset)
         return ERROR_INVALID_DATA;
     value.Type = info->Type;
-    value.Bytes.assign(buffer.data() + info->DataOffset, buffer.data() + info->DataOffset + info->DataLength);
+    TakeBytes(buffer, info->DataOffset, info->DataLength, value.Bytes);
     return ERROR_SUCCESS;
 }
 

@@ -161,6 +161,9 @@ void cRegSearch::DoSearch()
         views_.reset();
     }
     stack_.clear();
+    // The buffers grew to the largest value met: a large one is not kept for what follows.
+    std::vector<unsigned char>().swap(data_);
+    std::vector<wchar_t>().swap(valueName_);
     const long reason = stopCode_;
     stopCode_ = kRunning;
     owner_.SearchFinished(reason);

@@ -275,10 +275,9 @@ RemovalResult EntryRemoval::DeleteEntry(size_t i)
         return {*why, ERROR_SUCCESS};
     // Compared in place first: a key changed since the undo file was written is never
     // moved at all.
-    const std::optional<EntrySnapshot> now = SnapshotKey(row.Root, row.RootName, row.KeyPath);
-    if (!now)
+    if (const std::optional<EntrySnapshot> now = SnapshotKey(row.Root, row.RootName, row.KeyPath); !now)
         return {EntryExists(row) ? RemovalOutcome::Changed : RemovalOutcome::Gone, ERROR_SUCCESS};
-    if (*now != saved)
+    else if (*now != saved)
         return {RemovalOutcome::Changed, ERROR_SUCCESS};
     const RemovalResult result = RemoveWholeKey(row.Root, row.RootName, row.KeyPath, saved, undoFile_, journal_,
                                                 stepHook_);

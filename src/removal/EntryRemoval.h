@@ -42,6 +42,8 @@ public:
     [[nodiscard]] const std::string& UndoFile() const noexcept { return undoFile_; }
     // How many rows it removes.
     [[nodiscard]] size_t Count() const noexcept { return rows_.size(); }
+    // Row i, as it was handed over.
+    [[nodiscard]] const ResultRow& Row(size_t i) const { return rows_.at(i); }
 
     // Deletes the entry of row i when the undo file holds it and it is unchanged.
     RemovalResult Delete(size_t i);

@@ -31,11 +31,20 @@ bool HoldsTheSubKeysOf(const std::vector<std::wstring>& names, const EntrySnapsh
     return names == savedNames;
 }
 
-std::vector<StoredValue> SortedValues(const EntrySnapshot& saved)
+// Whether the key's values (in the order of their names) are the saved ones; compared
+// in place, a large value is never copied for it.
+bool HoldsTheValuesOf(const std::vector<StoredValue>& values, const EntrySnapshot& saved)
 {
-    std::vector<StoredValue> values = saved.Values;
-    std::sort(values.begin(), values.end(), [](const StoredValue& a, const StoredValue& b) { return a.Name < b.Name; });
-    return values;
+    if (values.size() != saved.Values.size())
+        return false;
+    std::vector<const StoredValue*> sorted;
+    for (const StoredValue& value : saved.Values)
+        sorted.push_back(&value);
+    std::sort(sorted.begin(), sorted.end(), [](const StoredValue* a, const StoredValue* b) { return a->Name < b->Name; });
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] != *sorted[i])
+            return false;
+    return true;
 }
 
 // Deletes the key bottom-up when it still is what `saved` holds: each sub key opened as
@@ -46,8 +55,8 @@ RemovalResult DeleteAsSaved(HKEY key, const EntrySnapshot& saved, std::wstring_v
                             const RemovalStepHook& hook, bool top)
 {
     constexpr RemovalResult kChanged{RemovalOutcome::Changed, ERROR_SUCCESS};
-    const std::optional<KeyContents> contents = ReadSettled(key);
-    if (!contents || !HoldsTheSubKeysOf(contents->SubKeys, saved))
+    if (const std::optional<KeyContents> contents = ReadSettled(key);
+        !contents || !HoldsTheSubKeysOf(contents->SubKeys, saved))
         return kChanged;
     for (const EntrySnapshot& sub : saved.SubKeys) {
         const std::wstring name = OwnName(sub.Key);
@@ -62,7 +71,7 @@ RemovalResult DeleteAsSaved(HKEY key, const EntrySnapshot& saved, std::wstring_v
     if (top && hook)
         hook(RemovalStep::SubKeysDeleted, key);
     const std::optional<KeyContents> now = ReadSettled(key);
-    if (!now || !now->SubKeys.empty() || now->Values != SortedValues(saved))
+    if (!now || !now->SubKeys.empty() || !HoldsTheValuesOf(now->Values, saved))
         return kChanged;
     if (const LONG answer = DeleteOpenKey(key); answer != ERROR_SUCCESS)
         return FromError(answer);

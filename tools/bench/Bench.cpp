@@ -554,16 +554,33 @@ int RunRestore(long count)
 // Plants one value of `megabytes` MB under HKCU\Software\ZarnexLargeValue: a string
 // naming a missing program, then a NUL and filler, so that the scan lists it and the
 // undo file must carry it byte for byte (as hex).
-int PlantLargeValue(long megabytes)
+// One value of `megabytes` MB naming a missing program, in one of three shapes: "nul"
+// (the path, a NUL, then filler), "args" (a command line whose arguments fill it) or
+// "list" (a REG_MULTI_SZ of missing files).
+int PlantLargeValue(long megabytes, const char* shape)
 {
-    std::wstring data = L"C:\\ZarnexGone\\large.exe";
-    data.push_back(L'\0');
-    data.resize(static_cast<size_t>(megabytes) * 1024 * 1024 / sizeof(wchar_t), L'x');
+    const size_t characters = static_cast<size_t>(megabytes) * 1024 * 1024 / sizeof(wchar_t);
+    std::wstring data;
+    DWORD type = REG_SZ;
+    if (std::strcmp(shape, "list") == 0) {
+        type = REG_MULTI_SZ;
+        for (long i = 0; data.size() + 40 < characters; ++i) {
+            data += L"C:\\ZarnexGone\\part" + std::to_wstring(i) + L".dll";
+            data.push_back(L'\0');
+        }
+        data.push_back(L'\0');
+    } else {
+        data = std::strcmp(shape, "args") == 0 ? L"\"C:\\ZarnexGone\\large.exe\" -" : L"C:\\ZarnexGone\\large.exe";
+        if (std::strcmp(shape, "args") != 0)
+            data.push_back(L'\0');
+        data.resize(characters - 1, L'x');
+        data.push_back(L'\0');
+    }
     HKEY key = nullptr;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\ZarnexLargeValue", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                           &key, nullptr) != ERROR_SUCCESS)
         return 2;
-    const LONG answer = ::RegSetValueExW(key, L"large", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+    const LONG answer = ::RegSetValueExW(key, L"large", 0, type, reinterpret_cast<const BYTE*>(data.data()),
                                          static_cast<DWORD>(data.size() * sizeof(wchar_t)));
     ::RegCloseKey(key);
     return answer == ERROR_SUCCESS ? 0 : 2;
@@ -598,7 +615,7 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "race") == 0)
         return RunRace(std::atol(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "large") == 0)
-        return PlantLargeValue(std::atol(argv[2]));
-    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N | window N | race N | large MB\n");
+        return PlantLargeValue(std::atol(argv[2]), argc >= 4 ? argv[3] : "nul");
+    std::fprintf(stderr, "usage: zarnex_bench floor | once | scan | rows N | window N | race N | large MB [nul|args|list]\n");
     return 2;
 }
