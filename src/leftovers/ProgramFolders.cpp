@@ -136,13 +136,12 @@ std::optional<std::string> MissingFolderIn(const std::string& rootName, const st
     return MissingFolderNamed(rootName, keyPath, text, lookup);
 }
 
-std::optional<ResultRow> MissingFolderRow(const std::string& sRootKey, const std::string& sKey,
+std::optional<ResultRow> MissingFolderRow(Reading reading, const std::string& sRootKey, const std::string& sKey,
                                           const std::string& sValueN, const std::string& sValue, long lFound,
                                           PathLookup& lookup)
 {
     if (lFound != kValueDataMatched)
         return std::nullopt;
-    const Reading reading = ReadingOf(sRootKey, sKey, sValueN);
     if (reading != Reading::OtherValue && reading != Reading::FolderByName)
         return std::nullopt;
     if (!MissingFolderNamed(sRootKey, sKey, sValue, lookup) &&

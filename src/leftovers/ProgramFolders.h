@@ -13,6 +13,7 @@
 #include "entries/ResultRow.h"
 #include "leftovers/LeftoverShapes.h"
 #include "readings/PathLookup.h"
+#include "readings/Places.h"
 
 #include <optional>
 #include <set>
@@ -25,10 +26,10 @@ namespace zarnex {
 // (AddGoneProgramFolders): a value naming one folder on a local fixed drive that is not
 // there, in a place read as any other value or whose name says folder; or, at a place no
 // table names, a value naming a document, a database, a key file or a log whose folder
-// is not there. Nothing else.
-[[nodiscard]] std::optional<ResultRow> MissingFolderRow(const std::string& sRootKey, const std::string& sKey,
-                                                        const std::string& sValueN, const std::string& sValue,
-                                                        long lFound, PathLookup& lookup);
+// is not there. Nothing else. `reading` is the value's place's (ReadingOf).
+[[nodiscard]] std::optional<ResultRow> MissingFolderRow(Reading reading, const std::string& sRootKey,
+                                                        const std::string& sKey, const std::string& sValueN,
+                                                        const std::string& sValue, long lFound, PathLookup& lookup);
 
 // The program folders the rows show to be gone (lower case, no trailing backslash).
 [[nodiscard]] std::set<std::string> GoneProgramFolders(const std::vector<ResultRow>& rows);

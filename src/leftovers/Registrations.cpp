@@ -488,13 +488,12 @@ std::optional<std::vector<Registration>> NamesOfInterface(const Place& key, cons
         return std::nullopt;
     // What the walk read of it, when it passed (every interface lies in a tree it walks);
     // else the registry.
-    const std::string name = KeyName(key.rootName, key.path);
-    const bool passed = walked.count({name, ""}) > 0;
+    const auto passed = walked.find(KeyName(key.rootName, key.path));
     const auto read = [&](std::string_view sub) -> std::optional<std::string> {
-        if (!passed)
+        if (passed == walked.end())
             return SubKeyDefaultOf(key, sub);
-        const auto known = walked.find({name, LowerAscii(sub)});
-        return known == walked.end() ? std::nullopt : std::optional(std::string(Trimmed(known->second)));
+        const auto known = passed->second.find(LowerAscii(sub));
+        return known == passed->second.end() ? std::nullopt : std::optional(std::string(Trimmed(known->second)));
     };
     const std::optional<std::string> marshaller = read("ProxyStubClsid32");
     for (const ReferencePlace* place : places) {

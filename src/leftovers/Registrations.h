@@ -50,9 +50,9 @@ struct Registration {
 [[nodiscard]] bool IsRegistered(const Registration& registration, const GoingEntries& going);
 
 // What a walk read of the sub keys the places read a default value of (an interface's
-// marshaller and library): by the key's "root\path" and the sub key's name, both lower
-// case, the default value's text.
-using SubKeyDefaults = std::map<std::pair<std::string, std::string>, std::string>;
+// marshaller and library): by the key's "root\path", then by the sub key's name, both
+// lower case, the default value's text. A key is there when the walk passed it.
+using SubKeyDefaults = std::map<std::string, std::map<std::string, std::string>, std::less<>>;
 
 // True for a key whose default value a place reads (an interface's ProxyStubClsid32):
 // the walk keeps what it holds for RegistrationsOfGoneTargets.

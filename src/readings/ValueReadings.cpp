@@ -205,7 +205,14 @@ bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const st
 bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,
                         const std::string& valueText, PathLookup& lookup, std::string* missing)
 {
-    const Reading reading = ReadingOf(rootName, keyPath, valueName);
+    return IsMissingFileValue(ReadingOf(rootName, keyPath, valueName), rootName, keyPath, valueName, valueText, lookup,
+                              missing);
+}
+
+bool IsMissingFileValue(Reading reading, const std::string& rootName, const std::string& keyPath,
+                        const std::string& valueName, const std::string& valueText, PathLookup& lookup,
+                        std::string* missing)
+{
     if (NeverListed(reading))
         return false;
     const ValueScope scope = ScopeOf(rootName, keyPath);

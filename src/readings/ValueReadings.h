@@ -26,5 +26,9 @@ namespace zarnex {
 [[nodiscard]] bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath,
                                       const std::string& valueName, const std::string& valueText,
                                       PathLookup& lookup, std::string* missing = nullptr);
+// The same, the place's reading already known (ReadingOf of the same value).
+[[nodiscard]] bool IsMissingFileValue(Reading reading, const std::string& rootName, const std::string& keyPath,
+                                      const std::string& valueName, const std::string& valueText,
+                                      PathLookup& lookup, std::string* missing = nullptr);
 
 } // namespace zarnex

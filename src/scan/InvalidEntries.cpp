@@ -94,17 +94,16 @@ bool IsSkippedByScan(const std::string& rootName, const std::string& keyPath) no
     }
 }
 
-std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
+std::optional<ResultRow> MissingFileRow(Reading reading, const std::string& sRootKey, const std::string& sKey,
                                         const std::string& sValueN, const std::string& sValue, long lFound,
                                         PathLookup& lookup)
 {
     // A value whose name and data both match is reported twice: only the report of
     // what its place judges makes a row.
-    const Reading reading = ReadingOf(sRootKey, sKey, sValueN);
     const bool byName = reading == Reading::NameIsFile || reading == Reading::NameIsSystemFile;
     if (NeverListed(reading) || lFound != (byName ? kValueNameMatched : kValueDataMatched))
         return std::nullopt;
-    if (!IsMissingFileValue(sRootKey, sKey, sValueN, sValue, lookup))
+    if (!IsMissingFileValue(reading, sRootKey, sKey, sValueN, sValue, lookup))
         return std::nullopt;
     return ResultRow{RowKind::Value, RootKeyFromName(sRootKey).value_or(nullptr), sRootKey, sKey, sValueN, sValue,
                      false, KindOfEntry(sRootKey, sKey)};

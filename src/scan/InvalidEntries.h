@@ -3,6 +3,7 @@
 
 #include "entries/ResultRow.h"
 #include "readings/PathLookup.h"
+#include "readings/Places.h"
 #include "registry/cRegSearch.h"
 #include "registry/RegistryRoutines.h"
 
@@ -28,10 +29,11 @@ void SetUpScanSearch(cRegSearch& search);
 
 // The row for a value the search reported, when it names a missing file. A value
 // whose name and data both hold a backslash is reported twice; only the report of
-// what is judged (its name in the lists, its data elsewhere) makes a row.
-[[nodiscard]] std::optional<ResultRow> MissingFileRow(const std::string& sRootKey, const std::string& sKey,
-                                                      const std::string& sValueN, const std::string& sValue,
-                                                      long lFound, PathLookup& lookup);
+// what is judged (its name in the lists, its data elsewhere) makes a row. `reading` is
+// the value's place's (ReadingOf).
+[[nodiscard]] std::optional<ResultRow> MissingFileRow(Reading reading, const std::string& sRootKey,
+                                                      const std::string& sKey, const std::string& sValueN,
+                                                      const std::string& sValue, long lFound, PathLookup& lookup);
 
 // A text of the language file by key, with English where the file lacks it.
 using LanguageText = std::function<std::string(const char* key, std::string_view english)>;

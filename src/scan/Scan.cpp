@@ -4,6 +4,7 @@
 #include "leftovers/ProgramFolders.h"
 #include "leftovers/ProgramOwners.h"
 #include "leftovers/Registrations.h"
+#include "readings/Places.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
 #include "win/Text.h"
@@ -82,10 +83,11 @@ void Scan::Add(ResultRow row)
 void Scan::SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
                        const std::string& sValue, long lFound)
 {
-    if (std::optional<ResultRow> row = MissingFileRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
+    const Reading reading = ReadingOf(sRootKey, sKey, sValueN); // the place's reading, asked once
+    if (std::optional<ResultRow> row = MissingFileRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_))
         Add(std::move(*row));
     // A value naming a folder that is not there is listed only if a program lived there.
-    else if (std::optional<ResultRow> folder = MissingFolderRow(sRootKey, sKey, sValueN, sValue, lFound, paths_))
+    else if (std::optional<ResultRow> folder = MissingFolderRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_))
         folderRows_.push_back(std::move(*folder));
 }
 
@@ -119,8 +121,7 @@ void Scan::SearchValueRead(const std::string& sRootKey, const std::string& sKey,
         return;
     // The key that names it (an interface), and that the walk passed it.
     const std::string holder = KeyName(sRootKey, std::string(Parent(sKey)));
-    readSubKeys_[{holder, LowerAscii(LastComponent(sKey))}] = sValue;
-    readSubKeys_.try_emplace({holder, std::string()}, std::string());
+    readSubKeys_[holder][LowerAscii(LastComponent(sKey))] = sValue;
 }
 
 bool Scan::SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)
