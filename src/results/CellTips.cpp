@@ -34,7 +34,7 @@ void CellTips::Attach(HWND list, CellText text)
     // One tool, the whole list; its text is asked for each time it shows.
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_SUBCLASS | TTF_TRANSPARENT; // the tip lies over the pointer
+    tool.uFlags = TTF_SUBCLASS; // the tip hands the mouse on itself (see TipProc)
     tool.hwnd = list;
     tool.uId = 1;
     tool.lpszText = LPSTR_TEXTCALLBACKW;
@@ -104,16 +104,38 @@ bool CellTips::PlaceOverCell() const
 LRESULT CALLBACK CellTips::TipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
     noexcept
 {
-    // A tip never takes a click from the cell under it (Wine's tips are not transparent to
-    // the mouse): the tip goes, and the click reaches the list where it was made.
+    // The tip lies over the cell it shows, under the pointer, and never takes the mouse
+    // from it. It does not say it is transparent to the mouse: Wine drops a click on a
+    // window that does (it finds no window for it). It takes the mouse and hands it on.
     const CellTips& tips = *reinterpret_cast<const CellTips*>(self);
     switch (message) {
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case TTM_WINDOWFROMPOINT: {
+        // The tip asks what lies under the pointer to know when it left its cell: over
+        // the tip, that is the list below it.
+        const POINT at = *reinterpret_cast<const POINT*>(lParam);
+        const HWND under = ::WindowFromPoint(at);
+        RECT list{};
+        if (under == tip && tips.list_ && ::GetWindowRect(tips.list_, &list) && ::PtInRect(&list, at))
+            return reinterpret_cast<LRESULT>(tips.list_);
+        return reinterpret_cast<LRESULT>(under);
+    }
+    case WM_MOUSEMOVE:
+        // A move over the tip is a move over the cell: the list tells whether it left it.
+        if (tips.list_) {
+            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ::MapWindowPoints(tip, tips.list_, &at, 1);
+            ::PostMessageW(tips.list_, message, wParam, MAKELPARAM(at.x, at.y));
+        }
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
+        // A click: the tip goes, and the click reaches the list where it was made.
         if (tips.list_) {
             POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             ::MapWindowPoints(tip, tips.list_, &at, 1);
@@ -138,6 +160,12 @@ LRESULT CALLBACK CellTips::ListProc(HWND list, UINT message, WPARAM wParam, LPAR
         switch (message) {
         case WM_MOUSEMOVE:
             tips.PointerAt(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            // After a click the cell's tip stays away (it would lie over the popup the
+            // click opens) until the pointer comes to a cell anew.
+            tips.shown_.clear();
             break;
         case WM_SIZE: {
             TTTOOLINFOW tool{};

@@ -406,16 +406,29 @@ TEST_F(ResultsListTest, ACutOffCellShowsItsWholeTextInATip)
     EXPECT_EQ(itemText(3), files.Path() + "\\x.exe");
 
     // A right click that lands on the tip reaches the cell under it: the popup opens.
+    // The click is real input, so the platform decides which window it goes to.
     ListView_GetSubItemRect(List(), row, 2, LVIR_LABEL, &cell);
     POINT at{cell.left + 4, cell.top + 2};
     const HWND tip = window.Results().Tips().Handle();
-    ::MapWindowPoints(List(), nullptr, &at, 1);
-    ::SetWindowPos(tip, HWND_TOPMOST, at.x - 2, at.y - 2, 200, 20, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    POINT onTip{2, 2};
-    ::SendMessageW(tip, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onTip.x, onTip.y));
-    ::SendMessageW(tip, WM_RBUTTONUP, 0, MAKELPARAM(onTip.x, onTip.y));
+    ::ShowWindow(window.Handle(), SW_SHOWNORMAL);
+    ::SetForegroundWindow(window.Handle());
     DoEvents();
+    ::MapWindowPoints(List(), nullptr, &at, 1);
+    PointerTo(at);
+    for (int waited = 0; waited < 3000 && !::IsWindowVisible(tip); waited += 10) {
+        DoEvents();
+        ::Sleep(10);
+    }
+    ASSERT_TRUE(::IsWindowVisible(tip));
+    PressAndRelease(at, at, Button::Right);
     EXPECT_NE(::FindWindowA("ZarnexTip", nullptr), nullptr);
+    // The tip does not come back over the popup while the pointer stays on the cell.
+    PointerTo(POINT{at.x + 1, at.y});
+    for (int waited = 0; waited < 1500; waited += 10) {
+        DoEvents();
+        ::Sleep(10);
+    }
+    EXPECT_FALSE(::IsWindowVisible(tip));
 }
 
 TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnoringIt)

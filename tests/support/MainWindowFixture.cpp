@@ -86,24 +86,38 @@ void MainWindowFixture::TickAutoClean()
     ::SendMessageA(window.Control(ControlId::kChAutoClean), BM_SETCHECK, BST_CHECKED, 0);
 }
 
-void MainWindowFixture::PressAndRelease(POINT press, POINT release)
+namespace {
+
+INPUT MouseInput(POINT at, DWORD flags)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+    return in;
+}
+
+} // namespace
+
+void MainWindowFixture::PressAndRelease(POINT press, POINT release, Button button)
 {
     ::Sleep(::GetDoubleClickTime() + 50);
-    const auto input = [](POINT at, DWORD flags) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-        in.mi.dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-        in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
-        return in;
-    };
-    INPUT inputs[] = {input(press, 0), input(press, MOUSEEVENTF_LEFTDOWN), input(release, 0),
-                      input(release, MOUSEEVENTF_LEFTUP)};
+    const bool left = button == Button::Left;
+    INPUT inputs[] = {MouseInput(press, 0), MouseInput(press, left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN),
+                      MouseInput(release, 0), MouseInput(release, left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)};
     ::SendInput(4, inputs, sizeof(INPUT));
     for (int i = 0; i < 20; ++i) {
         DoEvents();
         ::Sleep(10);
     }
+}
+
+void MainWindowFixture::PointerTo(POINT at)
+{
+    INPUT move = MouseInput(at, 0);
+    ::SendInput(1, &move, sizeof(INPUT));
+    DoEvents();
 }
 
 } // namespace zarnex::test

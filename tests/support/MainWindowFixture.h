@@ -65,9 +65,13 @@ protected:
 
     void TickAutoClean();
 
-    // Real mouse input at screen points: the press, then the release. Each press
-    // waits out the double-click time, so that none is taken as a double click.
-    void PressAndRelease(POINT press, POINT release);
+    // Real mouse input at screen points: the press, then the release, of the left
+    // button or the right. Each press waits out the double-click time, so that none is
+    // taken as a double click.
+    enum class Button { Left, Right };
+    void PressAndRelease(POINT press, POINT release, Button button = Button::Left);
+    // The pointer moved to a screen point, as the mouse moves it.
+    void PointerTo(POINT at);
 };
 
 } // namespace zarnex::test
