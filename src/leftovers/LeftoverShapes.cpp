@@ -128,6 +128,12 @@ std::optional<EntrySnapshot> Read(const Place& place)
     return root ? SnapshotKey(*root, place.rootName, place.path) : std::nullopt;
 }
 
+std::optional<EntrySnapshot> Read(const Place& place, const std::function<bool(const EntrySnapshot&)>& worth)
+{
+    const std::optional<HKEY> root = RootKeyFromName(place.rootName);
+    return root ? SnapshotKeyWhile(*root, place.rootName, place.path, worth) : std::nullopt;
+}
+
 bool IsWithin(const Place& inner, const Place& outer)
 {
     return inner.rootName == outer.rootName && inner.path.size() >= outer.path.size() &&

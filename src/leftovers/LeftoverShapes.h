@@ -10,6 +10,7 @@
 #include "registry/EntrySnapshot.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,6 +48,10 @@ struct Place {
 
 // The key with everything in it; nothing when it is gone or cannot be read whole.
 [[nodiscard]] std::optional<EntrySnapshot> Read(const Place& place);
+// The same, given up at the first key of it `worth` turns down (its values read, its sub
+// keys not yet).
+[[nodiscard]] std::optional<EntrySnapshot> Read(const Place& place,
+                                                const std::function<bool(const EntrySnapshot&)>& worth);
 
 // True when inner is outer or a key below it.
 [[nodiscard]] bool IsWithin(const Place& inner, const Place& outer);

@@ -217,22 +217,37 @@ public:
             *named = true;
             return true;
         }
-        for (const StoredValue& value : key.Values) {
-            const std::string name = Narrow(value.Name);
-            if (HoldsNothing(value))
-                continue;
-            // A value listed on its own is folded into the key: it is judged by what it names.
-            if (!NamesGoneFolder(path, name, value))
-                return false;
-            *named = true;
-        }
+        if (!OwnValuesAre(path, key, named))
+            return false;
         for (const EntrySnapshot& sub : key.SubKeys)
             if (!Is(sub, named))
                 return false;
         return true;
     }
 
+    // Whether one key of the tree, its values read and its sub keys not, may still be a
+    // husk's: the read of a tree stops at the first key that says no.
+    bool MayBe(const EntrySnapshot& key)
+    {
+        const std::string path = PathOf(key, rootName_);
+        bool named = false;
+        return going_.HasKey(rootName_, path) || OwnValuesAre(path, key, &named);
+    }
+
 private:
+    bool OwnValuesAre(const std::string& path, const EntrySnapshot& key, bool* named)
+    {
+        for (const StoredValue& value : key.Values) {
+            if (HoldsNothing(value))
+                continue;
+            // A value listed on its own is folded into the key: it is judged by what it names.
+            if (!NamesGoneFolder(path, Narrow(value.Name), value))
+                return false;
+            *named = true;
+        }
+        return true;
+    }
+
     bool NamesGoneFolder(const std::string& path, const std::string& name, const StoredValue& value)
     {
         return IsString(value) && GoneFolderNamedBy(rootName_, path, name, TextOf(value), folders_, lookup_);
@@ -279,7 +294,8 @@ std::optional<Place> HuskAbove(const Place& key, const std::set<std::string>& fo
     for (Place at = key; IsProgramsOwnKey(at.rootName, at.path); at.path = std::string(Parent(at.path))) {
         auto [verdict, unjudged] = judged.try_emplace(at, false);
         if (unjudged) {
-            const std::optional<EntrySnapshot> tree = Read(at);
+            // Most keys say no at their own values: the tree below them is not read.
+            const std::optional<EntrySnapshot> tree = Read(at, [&](const EntrySnapshot& k) { return husk.MayBe(k); });
             bool named = false;
             verdict->second = tree && husk.Is(*tree, &named) && named;
         }

@@ -9,9 +9,11 @@ namespace zarnex {
 
 namespace {
 
+using Worth = std::function<bool(const EntrySnapshot&)>;
+
 // Fills snapshot (whose Key is set) from the open key; false when any part of the
-// tree cannot be read or carried exactly.
-bool ReadTree(HKEY key, EntrySnapshot& snapshot, size_t depth)
+// tree cannot be read or carried exactly, or a key of it is not worth reading on.
+bool ReadTree(HKEY key, EntrySnapshot& snapshot, size_t depth, const Worth* worth = nullptr)
 {
     DWORD subKeys = 0;
     DWORD longestName = 0;
@@ -32,6 +34,8 @@ bool ReadTree(HKEY key, EntrySnapshot& snapshot, size_t depth)
             return false;
         snapshot.Values.push_back(std::move(value));
     }
+    if (worth && !(*worth)(snapshot))
+        return false;
 
     std::vector<wchar_t> name(longestName + 1);
     for (DWORD index = 0;; ++index) {
@@ -47,7 +51,7 @@ bool ReadTree(HKEY key, EntrySnapshot& snapshot, size_t depth)
             return false;
         const UniqueHKey sub(opened);
         EntrySnapshot child{snapshot.Key + L"\\" + std::wstring(subName), true, {}, {}};
-        if (!ReadTree(sub.get(), child, depth + 1))
+        if (!ReadTree(sub.get(), child, depth + 1, worth))
             return false;
         snapshot.SubKeys.push_back(std::move(child));
     }
@@ -74,6 +78,18 @@ std::optional<EntrySnapshot> SnapshotKey(HKEY root, const std::string& rootName,
     if (!key)
         return std::nullopt;
     return SnapshotOpenKey(key.get(), Widen(rootName + "\\" + keyPath));
+}
+
+std::optional<EntrySnapshot> SnapshotKeyWhile(HKEY root, const std::string& rootName, const std::string& keyPath,
+                                              const Worth& worth)
+{
+    const UniqueHKey key = OpenKeyPath(root, Widen(keyPath), KEY_READ, REG_OPTION_OPEN_LINK);
+    if (!key)
+        return std::nullopt;
+    EntrySnapshot snapshot{Widen(rootName + "\\" + keyPath), true, {}, {}};
+    if (!ReadTree(key.get(), snapshot, 0, &worth))
+        return std::nullopt;
+    return snapshot;
 }
 
 std::optional<EntrySnapshot> SnapshotOpenKey(HKEY key, std::wstring name)

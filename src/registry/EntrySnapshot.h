@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,13 @@ struct EntrySnapshot {
 // a link, keys nested deeper than the platform allows).
 [[nodiscard]] std::optional<EntrySnapshot> SnapshotKey(HKEY root, const std::string& rootName,
                                                        const std::string& keyPath);
+
+// The same, given up early: `worth` is asked of each key of the tree once its values
+// are read, before its sub keys, and the read ends with nothing at the first key it
+// turns down (a judgement of the whole tree that one key can decide reads no more).
+[[nodiscard]] std::optional<EntrySnapshot> SnapshotKeyWhile(HKEY root, const std::string& rootName,
+                                                            const std::string& keyPath,
+                                                            const std::function<bool(const EntrySnapshot&)>& worth);
 
 // The same for a key already open (as itself, REG_OPTION_OPEN_LINK), named `name` in
 // the snapshot: a key set aside under another name compares with the one it was.

@@ -2,7 +2,7 @@
 """Plants a synthetic registry into a Wine prefix by appending to its system.reg
 (the wineserver must be stopped): keys under HKLM\\Software\\ZarnexBench, a tree both
 deep and wide, with a realistic mix of values: REG_SZ paths (most naming files that
-exist, some not), REG_DWORD, REG_BINARY and REG_MULTI_SZ.
+exist, some libraries in a folder that is gone), REG_DWORD, REG_BINARY and REG_MULTI_SZ.
     plant.py PREFIX KEYS VALUES
 """
 
@@ -43,7 +43,7 @@ def main():
                 path = random.choice(existing)
                 lines.append(f'"{name}"="{path}"\n')
             elif kind < 0.33:
-                lines.append(f'"{name}"="C:\\\\ZarnexBench\\\\missing{index}_{v}.txt"\n')
+                lines.append(f'"{name}"="C:\\\\ZarnexBench\\\\missing{index}_{v}.dll"\n')
             elif kind < 0.40:
                 lines.append(f'"{name}"="C:\\\\windows\\\\notepad.exe /p readme.txt"\n')
             elif kind < 0.60:
