@@ -189,15 +189,6 @@ std::string KeyName(const std::string& rootName, const std::string& keyPath)
 
 namespace {
 
-// A value that holds nothing: an empty string, no data (an installer's key-path marker).
-bool HoldsNothing(const StoredValue& value)
-{
-    if (value.Bytes.empty())
-        return true;
-    return (value.Type == REG_SZ || value.Type == REG_EXPAND_SZ || value.Type == REG_MULTI_SZ) &&
-           std::all_of(value.Bytes.begin(), value.Bytes.end(), [](unsigned char b) { return b == 0; });
-}
-
 // Whether a program's own key is a husk of the gone program: nothing in its tree but
 // values naming one of the gone folders (or a missing file in one), values that hold
 // nothing, and sub keys the removal takes.
@@ -348,7 +339,7 @@ std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std
 }
 
 std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows,
-                                            PathLookup& lookup)
+                                            PathLookup& lookup, const std::set<Place>& holdingMore)
 {
     const std::set<std::string> folders = GoneProgramFolders(rows, lookup);
     if (folders.empty())
@@ -366,6 +357,11 @@ std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const 
     std::set<Place> whole;
     std::set<Place> candidates;
     HuskVerdicts judged;
+    // A key the walk saw holding a value with no path in it is no husk, nor is any key
+    // above it (unless it goes itself).
+    for (const Place& place : holdingMore)
+        if (!going.HasKey(place.rootName, place.path))
+            judged.emplace(place, false);
     for (const auto& [place, values] : byKey)
         candidates.insert(place);
     for (const ResultRow& row : rows)

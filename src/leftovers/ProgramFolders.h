@@ -40,9 +40,10 @@ namespace zarnex {
 // value once, after the leftovers are folded (their keys are evidence too); a key
 // whose every value is such a row, and whose sub keys all go, becomes one key row, and
 // a program's own key left a husk goes whole with what is in it.
-// The gone program folders it went by; `lookup` is what the scan already learnt of the files.
+// The gone program folders it went by; `lookup` is what the scan already learnt of the files,
+// `holdingMore` keys the walk saw holding a value with no path in it (none is a husk).
 std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows,
-                                            PathLookup& lookup);
+                                            PathLookup& lookup, const std::set<Place>& holdingMore = {});
 
 // The gone folder a row names (a value; every value of a key whose sub keys all go; a
 // program's own key left a husk), when it is one of `folders`; nothing otherwise. Asked

@@ -246,6 +246,14 @@ LONG WriteStoredValue(HKEY key, const StoredValue& value)
     return status == 0 ? ERROR_SUCCESS : DosError(status);
 }
 
+bool HoldsNothing(DWORD type, const unsigned char* data, size_t size) noexcept
+{
+    if (size == 0)
+        return true;
+    return (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) &&
+           std::all_of(data, data + size, [](unsigned char b) { return b == 0; });
+}
+
 LONG EnumStoredValue(HKEY key, DWORD index, StoredValue& value)
 {
     static const auto enumerate = NtFunction<NtEnumerateValueKeyFunction>("NtEnumerateValueKey");

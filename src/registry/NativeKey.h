@@ -49,6 +49,14 @@ struct StoredValue {
 };
 [[nodiscard]] LONG ReadStoredValue(HKEY key, std::wstring_view name, StoredValue& value);
 
+// A value that holds nothing: no data, or a text of NULs only (an empty string, an
+// installer's key-path marker).
+[[nodiscard]] bool HoldsNothing(DWORD type, const unsigned char* data, size_t size) noexcept;
+[[nodiscard]] inline bool HoldsNothing(const StoredValue& value) noexcept
+{
+    return HoldsNothing(value.Type, value.Bytes.data(), value.Bytes.size());
+}
+
 // Writes one value exactly as given (the documented call may add a NUL to a string
 // stored without one). ERROR_SUCCESS, or why it could not be written.
 [[nodiscard]] LONG WriteStoredValue(HKEY key, const StoredValue& value);

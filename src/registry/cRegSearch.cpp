@@ -384,6 +384,7 @@ bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path
         return holdsLinkValue;
     const bool expandableText = (searchFlags_ & kExpandableText) != 0;
     const bool everyValue = info.values > 0 && owner_.SearchWantsValues(rootName, path);
+    unsigned long passedOver = 0; // values holding something the search does not report
     // A stop raised by one value's event leaves the rest of the key uncompared.
     for (DWORD index = 0; index < info.values && stopCode_ == kRunning; ++index) {
         DWORD type = REG_NONE;
@@ -422,8 +423,11 @@ bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path
                 dataMatches = MatchesSearch(text);
             }
         }
-        if (!nameMatches && !dataMatches)
+        if (!nameMatches && !dataMatches) {
+            if (!HoldsNothing(type, data, std::min<size_t>(dataLength, data_.size())))
+                ++passedOver;
             continue;
+        }
         if (!IsShowableName(name)) {
             ++notRead_;
             continue;
@@ -437,6 +441,8 @@ bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path
             owner_.SearchFound(rootName, path, valueName, text, 2);
         }
     }
+    if (info.values > 0 && stopCode_ == kRunning)
+        owner_.SearchValuesRead(rootName, path, passedOver);
     return holdsLinkValue;
 }
 

@@ -48,6 +48,14 @@ public:
         static_cast<void>(sValueN);
         static_cast<void>(sValue);
     }
+    // Once per key whose values were read, after them: how many of its values hold
+    // something (see HoldsNothing) that the search did not report.
+    virtual void SearchValuesRead(const std::string& sRootKey, const std::string& sKey, unsigned long lPassedOver)
+    {
+        static_cast<void>(sRootKey);
+        static_cast<void>(sKey);
+        static_cast<void>(lPassedOver);
+    }
     // Asked once per sub key before it is opened: true leaves it, and everything
     // below it, unread.
     virtual bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey)

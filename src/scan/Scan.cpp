@@ -28,6 +28,8 @@ void Scan::Run()
     folderRows_.clear();
     registrationPlaces_.clear();
     readSubKeys_.clear();
+    foundInKey_ = 0;
+    holdingMore_.clear();
 
     for (ResultRow& row : FindEmptyExtensionRows())
         Add(std::move(row));
@@ -38,6 +40,7 @@ void Scan::Run()
     std::vector<ResultRow> rows = face_.TakeRowsFound();
     summary_.FoldError = Fold(rows);
     folderRows_.clear();
+    holdingMore_.clear();
     face_.ScanFinished(std::move(rows), summary_);
 }
 
@@ -56,7 +59,7 @@ std::string Scan::Fold(std::vector<ResultRow>& rows)
             if (!ignored_.Contains(folder))
                 folders.push_back(std::move(folder));
         FoldLeftovers(rows);
-        const std::set<std::string> goneFolders = AddGoneProgramFolders(rows, folders, paths_);
+        const std::set<std::string> goneFolders = AddGoneProgramFolders(rows, folders, paths_, holdingMore_);
         // The registrations of what goes, or of what is registered nowhere.
         for (ResultRow& registration : RegistrationsOfGoneTargets(rows, registrationPlaces_, readSubKeys_))
             if (!ignored_.Contains(registration))
@@ -84,11 +87,24 @@ void Scan::SearchFound(const std::string& sRootKey, const std::string& sKey, con
                        const std::string& sValue, long lFound)
 {
     const Reading reading = ReadingOf(sRootKey, sKey, sValueN); // the place's reading, asked once
-    if (std::optional<ResultRow> row = MissingFileRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_))
+    if (std::optional<ResultRow> row = MissingFileRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_)) {
+        ++foundInKey_;
         Add(std::move(*row));
+    }
     // A value naming a folder that is not there is listed only if a program lived there.
-    else if (std::optional<ResultRow> folder = MissingFolderRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_))
+    else if (std::optional<ResultRow> folder = MissingFolderRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_)) {
+        ++foundInKey_;
         folderRows_.push_back(std::move(*folder));
+    }
+}
+
+void Scan::SearchValuesRead(const std::string& sRootKey, const std::string& sKey, unsigned long lPassedOver)
+{
+    // A key that also holds a value with no path in it (a number, a word) is no program's
+    // husk: the fold need not read it again to know.
+    if (foundInKey_ > 0 && lPassedOver > 0)
+        holdingMore_.insert(Place{sRootKey, sKey});
+    foundInKey_ = 0;
 }
 
 void Scan::SearchFinished(long lReason)

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ private:
     bool SearchWantsValues(const std::string& sRootKey, const std::string& sKey) override;
     void SearchValueRead(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
                          const std::string& sValue) override;
+    void SearchValuesRead(const std::string& sRootKey, const std::string& sKey, unsigned long lPassedOver) override;
     // Folds the leftovers of deleted programs into their keys and adds the values that
     // name their folders; why it could not, when it could not.
     [[nodiscard]] std::string Fold(std::vector<ResultRow>& rows);
@@ -83,6 +85,8 @@ private:
     std::vector<ResultRow> folderRows_; // values naming a missing folder, listed with evidence
     std::vector<Place> registrationPlaces_; // keys where Windows loads a class by its id
     SubKeyDefaults readSubKeys_;            // what the walk read of an interface's marshaller and library
+    unsigned long foundInKey_ = 0;          // values of the key being read listed or kept aside
+    std::set<Place> holdingMore_;           // keys of those with a value holding no path
     ScanSummary summary_;
 };
 
