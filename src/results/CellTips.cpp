@@ -181,7 +181,11 @@ LRESULT CALLBACK CellTips::ListProc(HWND list, UINT message, WPARAM wParam, LPAR
             if (info.hdr.hwndFrom != tips.tip_.get())
                 break;
             if (info.hdr.code == TTN_GETDISPINFOW) {
-                info.lpszText = tips.shown_.data();
+                // No tip while another window of ours has the keyboard (an entry's popup,
+                // a question): it would lie over it. An empty text shows none.
+                static wchar_t none[] = L"";
+                const HWND active = ::GetActiveWindow();
+                info.lpszText = active && active != ::GetAncestor(list, GA_ROOT) ? none : tips.shown_.data();
                 return 0;
             }
             if (info.hdr.code == TTN_SHOW)

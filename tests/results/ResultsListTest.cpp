@@ -422,13 +422,21 @@ TEST_F(ResultsListTest, ACutOffCellShowsItsWholeTextInATip)
     ASSERT_TRUE(::IsWindowVisible(tip));
     PressAndRelease(at, at, Button::Right);
     EXPECT_NE(::FindWindowA("ZarnexTip", nullptr), nullptr);
-    // The tip does not come back over the popup while the pointer stays on the cell.
-    PointerTo(POINT{at.x + 1, at.y});
-    for (int waited = 0; waited < 1500; waited += 10) {
-        DoEvents();
-        ::Sleep(10);
-    }
-    EXPECT_FALSE(::IsWindowVisible(tip));
+    // The tip does not come back over the popup while the pointer stays on the cell, nor
+    // on another cut cell while the popup is open (the root, shown by its short name).
+    const auto restThenTipShows = [&](POINT to) {
+        PointerTo(to);
+        for (int waited = 0; waited < 1500; waited += 10) {
+            DoEvents();
+            ::Sleep(10);
+        }
+        return ::IsWindowVisible(tip) != FALSE;
+    };
+    EXPECT_FALSE(restThenTipShows(POINT{at.x + 1, at.y}));
+    ListView_GetSubItemRect(List(), row, 0, LVIR_LABEL, &cell);
+    POINT root{cell.left + 20, cell.top + 2};
+    ::MapWindowPoints(List(), nullptr, &root, 1);
+    EXPECT_FALSE(restThenTipShows(root));
 }
 
 TEST_F(ResultsListTest, AnEntryTheUserKeepsIsNeverListedAgainUntilTheyStopIgnoringIt)
