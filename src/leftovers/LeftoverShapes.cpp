@@ -124,8 +124,7 @@ std::optional<Pattern> PatternOf(std::string_view rootName, std::string_view pat
 
 std::optional<EntrySnapshot> Read(const Place& place)
 {
-    const std::optional<HKEY> root = RootKeyFromName(place.rootName);
-    return root ? SnapshotKey(*root, place.rootName, place.path) : std::nullopt;
+    return Read(place, {});
 }
 
 std::optional<EntrySnapshot> Read(const Place& place, const std::function<bool(const EntrySnapshot&)>& worth)

@@ -34,7 +34,7 @@ bool ReadTree(HKEY key, EntrySnapshot& snapshot, size_t depth, const Worth* wort
             return false;
         snapshot.Values.push_back(std::move(value));
     }
-    if (worth && !(*worth)(snapshot))
+    if (worth && *worth && !(*worth)(snapshot))
         return false;
 
     std::vector<wchar_t> name(longestName + 1);
@@ -74,10 +74,7 @@ std::optional<EntrySnapshot> SnapshotValue(HKEY root, const std::string& rootNam
 
 std::optional<EntrySnapshot> SnapshotKey(HKEY root, const std::string& rootName, const std::string& keyPath)
 {
-    const UniqueHKey key = OpenKeyPath(root, Widen(keyPath), KEY_READ, REG_OPTION_OPEN_LINK);
-    if (!key)
-        return std::nullopt;
-    return SnapshotOpenKey(key.get(), Widen(rootName + "\\" + keyPath));
+    return SnapshotKeyWhile(root, rootName, keyPath, {});
 }
 
 std::optional<EntrySnapshot> SnapshotKeyWhile(HKEY root, const std::string& rootName, const std::string& keyPath,

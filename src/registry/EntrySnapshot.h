@@ -46,7 +46,8 @@ struct EntrySnapshot {
 
 // The same, given up early: `worth` is asked of each key of the tree once its values
 // are read, before its sub keys, and the read ends with nothing at the first key it
-// turns down (a judgement of the whole tree that one key can decide reads no more).
+// turns down (a judgement of the whole tree that one key can decide reads no more); an
+// empty `worth` reads it all.
 [[nodiscard]] std::optional<EntrySnapshot> SnapshotKeyWhile(HKEY root, const std::string& rootName,
                                                             const std::string& keyPath,
                                                             const std::function<bool(const EntrySnapshot&)>& worth);
