@@ -25,12 +25,11 @@ constexpr long kValueDataMatched = 2;
 
 // The one folder a value's text names, written the usual way, when nothing is there:
 // "C:\Program Files\App", "%ProgramFiles%\App\", "C:/Program Files/App".
-std::optional<std::string> MissingFolderNamed(const std::string& rootName, const std::string& keyPath,
-                                              const std::string& text, PathLookup& lookup)
+std::optional<std::string> FolderNamed(const std::string& text, const ValueScope& scope, PathLookup& lookup)
 {
     if (text.empty() || text.find('\0') != std::string::npos)
         return std::nullopt;
-    const std::optional<std::vector<std::string>> meanings = ExpandVariables(text, ScopeOf(rootName, keyPath));
+    const std::optional<std::vector<std::string>> meanings = ExpandVariables(text, scope);
     if (!meanings || meanings->size() != 1)
         return std::nullopt;
     const std::optional<std::string> spelt = UsualPathSpelling(meanings->front());
@@ -48,16 +47,26 @@ std::optional<std::string> MissingFolderNamed(const std::string& rootName, const
     return std::string(folder);
 }
 
+// The same of a value of rootName\keyPath.
+std::optional<std::string> MissingFolderNamed(const std::string& rootName, const std::string& keyPath,
+                                              const std::string& text, PathLookup& lookup)
+{
+    const ValueScope scope = ScopeOf(rootName, keyPath);
+    return lookup.Judged("folder " + ScopeName(scope), text, [&] { return FolderNamed(text, scope, lookup); });
+}
+
 // The missing file a value names, at a place no table names, when it is one a program
 // writes or a user keeps (a document, a database, a log) and its folder is not there.
 std::optional<std::string> MissingDocumentNamed(const std::string& rootName, const std::string& keyPath,
                                                 const std::string& text, PathLookup& lookup)
 {
-    std::string missing;
-    if (!NamesMissingFile(text, ScopeOf(rootName, keyPath), lookup, &missing, FileRule::Kinds) ||
-        IsProgramOrLibrary(missing))
-        return std::nullopt;
-    return missing;
+    const ValueScope scope = ScopeOf(rootName, keyPath);
+    return lookup.Judged("document " + ScopeName(scope), text, [&]() -> std::optional<std::string> {
+        std::string missing;
+        if (!NamesMissingFile(text, scope, lookup, &missing, FileRule::Kinds) || IsProgramOrLibrary(missing))
+            return std::nullopt;
+        return missing;
+    });
 }
 
 // The gone program's folder a value names (one of `folders`): the folder itself, a file

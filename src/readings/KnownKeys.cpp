@@ -242,7 +242,9 @@ bool IsProgramsOwnKey(std::string_view rootName, std::string_view keyPath)
     return !vendor.empty() && !IsAmongIgnoringAsciiCase(vendor, kSharedSoftware);
 }
 
-ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath)
+namespace {
+
+ValueScope ScopeOfKey(std::string_view rootName, std::string_view keyPath)
 {
     const bool currentUser = IsCurrentUserKey(rootName, keyPath);
     const std::optional<std::string_view> classes = currentUser ? ClassesPath(rootName, keyPath) : std::nullopt;
@@ -260,6 +262,26 @@ ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath)
     }
     return ValueScope{IsWow64KeyPath(keyPath), currentUser, IsSharedByBothViews(rootName, keyPath), virtualStore,
                       account};
+}
+
+} // namespace
+
+ValueScope ScopeOf(std::string_view rootName, std::string_view keyPath)
+{
+    // Every value of a key has the key's scope, and a scan asks of a key's values one
+    // after another: the last key's is remembered.
+    static std::string lastRoot;
+    static std::string lastKey;
+    static ValueScope last;
+    static bool known = false;
+    if (known && rootName == lastRoot && keyPath == lastKey)
+        return last;
+    known = false;
+    last = ScopeOfKey(rootName, keyPath);
+    lastRoot = rootName;
+    lastKey = keyPath;
+    known = true;
+    return last;
 }
 
 } // namespace zarnex

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zarnex {
 
@@ -27,11 +29,40 @@ public:
     // what lies there cannot be seen.
     [[nodiscard]] bool OnLocalFixedDrive(std::string_view sPath);
 
+    // What a judgement of a text found (the missing file or folder it names, or
+    // nothing), remembered like the paths it looked at: thousands of values hold the
+    // same few texts ("C:\Windows\System32\mscoree.dll" serves a thousand classes).
+    // `question` names the judgement and all else its answer depends on; `judge` finds
+    // the answer the first time.
+    template <typename Judge>
+    [[nodiscard]] std::optional<std::string> Judged(std::string_view question, std::string_view text, Judge judge)
+    {
+        if (const auto found = judgements_.find(JudgementKey(question, text)); found != judgements_.end())
+            return found->second;
+        std::optional<std::string> answer = judge();
+        if (judgements_.size() >= kRememberedJudgements)
+            judgements_.clear();
+        judgements_.emplace(JudgementKey(question, text), answer);
+        return answer;
+    }
+
     // Forgets what it learnt of files and folders (one may have appeared since), and
-    // keeps what it learnt of drives, which a removal asks of every entry.
-    void ForgetPaths() noexcept { answers_.clear(); }
+    // what it judged by them; keeps what it learnt of drives, which a removal asks of
+    // every entry.
+    void ForgetPaths() noexcept
+    {
+        answers_.clear();
+        notFolders_.clear();
+        judgements_.clear();
+    }
 
 private:
+    static constexpr size_t kRememberedJudgements = 20000;
+    const std::string& JudgementKey(std::string_view question, std::string_view text)
+    {
+        return key_.assign(question).append(1, '\x1f').append(text); // no question holds the separator
+    }
+
     struct Answer {
         PathState state;
         bool folder;
@@ -44,6 +75,9 @@ private:
         size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
     };
     std::unordered_map<std::string, Answer, Hash, std::equal_to<>> answers_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> notFolders_; // paths no folder is at: nothing lies in them
+    std::unordered_map<std::string, std::optional<std::string>> judgements_;
+    std::string key_; // the last judgement's, its room kept
     std::array<signed char, 26> fixedDrives_{}; // by letter: 0 not asked yet, 1 fixed, -1 not
 };
 

@@ -340,6 +340,8 @@ bool PathMatches(const std::vector<std::string_view>& pattern, size_t p, const s
 {
     for (; p < pattern.size(); ++p, ++at) {
         if (pattern[p] == "**") {
+            if (p + 1 == pattern.size())
+                return true; // the rest of the path, whatever it is
             for (size_t skip = at; skip <= path.size(); ++skip)
                 if (PathMatches(pattern, p + 1, path, skip))
                     return true;
@@ -376,8 +378,14 @@ bool ValueMatches(std::string_view valueName, std::string_view pattern) noexcept
 struct CompiledPlace {
     std::vector<std::string_view> key;
     const Place* place;
-    bool tree; // its key ends in "**": it covers everything below
+    bool tree;             // its key ends in "**": it covers everything below
+    std::string_view last; // its key's last component when that is a plain name: a key must end so
 };
+
+bool IsLiteral(std::string_view component) noexcept
+{
+    return component.find('*') == std::string_view::npos;
+}
 
 const std::vector<CompiledPlace>& Compiled()
 {
@@ -386,16 +394,21 @@ const std::vector<CompiledPlace>& Compiled()
         for (const Place& place : kPlaces) {
             std::vector<std::string_view> key = Components(place.key);
             const bool tree = !key.empty() && key.back() == "**";
-            all.push_back(CompiledPlace{std::move(key), &place, tree});
+            const std::string_view last = !key.empty() && IsLiteral(key.back()) ? key.back() : std::string_view();
+            all.push_back(CompiledPlace{std::move(key), &place, tree, last});
         }
         return all;
     }();
     return compiled;
 }
 
-bool IsLiteral(std::string_view component) noexcept
+// True when the place covers the key. Most keys end otherwise than a place's last
+// plain name, which is told before any "**" is tried.
+bool KeyMatches(const CompiledPlace& compiled, const std::vector<std::string_view>& path) noexcept
 {
-    return component.find('*') == std::string_view::npos;
+    if (!compiled.last.empty() && (path.empty() || !EqualIgnoringAsciiCase(path.back(), compiled.last)))
+        return false;
+    return PathMatches(compiled.key, 0, path, 0);
 }
 
 // The places that may match a key, in the table's order: those whose first two
@@ -473,37 +486,62 @@ std::string PlacePath(std::string_view rootName, std::string_view keyPath)
     return path;
 }
 
-Reading ReadingOf(std::string_view rootName, std::string_view keyPath, std::string_view valueName)
+namespace {
+
+// The places that cover a key, in the table's order. Every value of a key lies in the
+// same places, and the scan asks of a key's values one after another: the last key's
+// places are remembered.
+const std::vector<const CompiledPlace*>& PlacesOfKey(std::string_view rootName, std::string_view keyPath)
 {
+    static std::string lastRoot;
+    static std::string lastKey;
+    static std::vector<const CompiledPlace*> places;
+    static bool known = false;
+    if (known && rootName == lastRoot && keyPath == lastKey)
+        return places;
+    known = false;
+    places.clear();
     const std::string path = PlacePath(rootName, keyPath);
     const std::vector<std::string_view> components = Components(path);
     for (const CompiledPlace* compiled : Candidates(components))
-        if (ValueMatches(valueName, compiled->place->value) && PathMatches(compiled->key, 0, components, 0))
+        if (KeyMatches(*compiled, components))
+            places.push_back(compiled);
+    lastRoot = rootName;
+    lastKey = keyPath;
+    known = true;
+    return places;
+}
+
+} // namespace
+
+Reading ReadingOf(std::string_view rootName, std::string_view keyPath, std::string_view valueName)
+{
+    for (const CompiledPlace* compiled : PlacesOfKey(rootName, keyPath))
+        if (ValueMatches(valueName, compiled->place->value))
             return compiled->place->reading;
     return Reading::OtherValue;
 }
 
 bool IsNeverJudgedTree(std::string_view rootName, std::string_view keyPath)
 {
-    const std::string path = PlacePath(rootName, keyPath);
-    const std::vector<std::string_view> components = Components(path);
-    const std::vector<const CompiledPlace*>& candidates = Candidates(components);
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        const CompiledPlace& compiled = *candidates[i];
-        if (!PathMatches(compiled.key, 0, components, 0))
-            continue;
-        if (compiled.place->value != "*") {
-            if (!NeverListed(compiled.place->reading))
+    for (const CompiledPlace* compiled : PlacesOfKey(rootName, keyPath)) {
+        if (compiled->place->value != "*") {
+            if (!NeverListed(compiled->place->reading))
                 return false;
             continue;
         }
-        if (!compiled.tree || !NeverListed(compiled.place->reading))
+        if (!compiled->tree || !NeverListed(compiled->place->reading))
             return false;
         // A place that comes first and is judged may lie below it (an event publisher's
         // libraries within the event log's own tree): then the tree is walked.
-        for (size_t j = 0; j < i; ++j)
-            if (!NeverListed(candidates[j]->place->reading) && LeadsBelow(candidates[j]->key, components))
+        const std::string path = PlacePath(rootName, keyPath);
+        const std::vector<std::string_view> components = Components(path);
+        for (const CompiledPlace* before : Candidates(components)) {
+            if (before == compiled)
+                break;
+            if (!NeverListed(before->place->reading) && LeadsBelow(before->key, components))
                 return false;
+        }
         return true;
     }
     return false;

@@ -145,10 +145,8 @@ bool IsInstallerAdvertisement(const std::string& rootName, const std::string& ke
            type == REG_MULTI_SZ;
 }
 
-} // namespace
-
-bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const std::string& text,
-                           const ValueScope& scope, PathLookup& lookup, std::string* missing)
+bool JudgedAsRead(Reading reading, std::string_view valueName, const std::string& text, const ValueScope& scope,
+                  PathLookup& lookup, std::string* missing)
 {
     const auto bareIn = [](Reading r) {
         return r == Reading::FontFile       ? BareIn::Fonts
@@ -200,6 +198,31 @@ bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const st
     default:
         return false; // folders, rules, policy, Windows' own: never listed
     }
+}
+
+bool TakesValueName(Reading reading) noexcept
+{
+    return reading == Reading::NameIsFile || reading == Reading::NameIsSystemFile || reading == Reading::HelpIndex;
+}
+
+} // namespace
+
+bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const std::string& text,
+                           const ValueScope& scope, PathLookup& lookup, std::string* missing)
+{
+    if (TakesValueName(reading))
+        return JudgedAsRead(reading, valueName, text, scope, lookup, missing);
+    // The same text read the same way in the same scope names the same file.
+    const std::string question = static_cast<char>('A' + static_cast<int>(reading)) + ScopeName(scope);
+    const std::optional<std::string> file = lookup.Judged(question, text, [&]() -> std::optional<std::string> {
+        std::string found;
+        if (!JudgedAsRead(reading, valueName, text, scope, lookup, &found))
+            return std::nullopt;
+        return found;
+    });
+    if (file && missing)
+        *missing = *file;
+    return file.has_value();
 }
 
 bool IsMissingFileValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,

@@ -252,6 +252,13 @@ bool NamesWow64Variable(std::string_view text) noexcept
 
 } // namespace
 
+std::string ScopeName(const ValueScope& scope)
+{
+    std::string name{scope.Wow64 ? 'w' : '-', scope.CurrentUser ? 'u' : '-', scope.SharedViews ? 's' : '-',
+                     scope.VirtualStore ? 'v' : '-'};
+    return name.append(scope.Account);
+}
+
 std::optional<std::vector<std::string>> ExpandVariables(std::string_view text, const ValueScope& scope)
 {
     if (text.find('%') == std::string_view::npos)

@@ -18,6 +18,10 @@ struct ValueScope {
     std::string_view Account;  // another account's SID, for its own keys under HKEY_USERS (lives on)
 };
 
+// What sets the scope apart from another, as a short text: answers that depend on the
+// scope are remembered by it.
+[[nodiscard]] std::string ScopeName(const ValueScope& scope);
+
 // The texts the value's data stands for once its variables are expanded: the data
 // itself when it holds none; two texts under a 32-bit program's key when it names
 // the program folders, which differ for 32-bit programs. The current user's variables

@@ -331,6 +331,28 @@ TEST_F(ScanTest, ListsAreListedOnlyWhenEveryPathInThemIsMissing)
     });
 }
 
+// The scan asks once of a folder that is not there for every file named in it; a path
+// that runs through a file, or steps out of a folder with "..", is asked as it stands.
+// Values are read in the order of their names.
+TEST_F(ScanTest, WhatLiesInAFolderIsMissingOnlyWhereNoFolderIs)
+{
+    const std::string gone = files.Path() + "\\gone";
+    const std::string tool = files.WriteFile("tool.exe");
+    char windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryA(windows, MAX_PATH);
+    ExpectListed({
+        {"a1 in a gone folder", gone + "\\first.dll", true},
+        {"a2 in the same gone folder", gone + "\\second.dll", true},
+        {"a3 out of the gone folder again", gone + "\\..\\tool.exe", false},
+        {"a4 in the same gone folder, spelt with a dot", gone + "\\.\\third.dll", true},
+        {"b1 below a file", tool + "\\inner.dll", true},
+        {"b2 the file itself", tool, false},
+        {"b3 out of the file again", tool + "\\..\\" + "tool.exe", false},
+        {"c1 in a gone folder below Windows", std::string(windows) + "\\zarnex-gone\\x.dll", true},
+        {"c2 Windows' own file", std::string(windows) + "\\notepad.exe", false},
+    });
+}
+
 TEST_F(ScanTest, AFileHandedToAHostProgramDecides)
 {
     const std::string dir = files.Path();
