@@ -29,20 +29,22 @@ public:
     // what lies there cannot be seen.
     [[nodiscard]] bool OnLocalFixedDrive(std::string_view sPath);
 
-    // What a judgement of a text found (the missing file or folder it names, or
-    // nothing), remembered like the paths it looked at: thousands of values hold the
-    // same few texts ("C:\Windows\System32\mscoree.dll" serves a thousand classes).
-    // `question` names the judgement and all else its answer depends on; `judge` finds
-    // the answer the first time.
+    // The missing file or folder a judgement finds in a text, or nothing. The texts
+    // that name nothing are remembered like the paths: thousands of values hold the same
+    // few ("C:\Windows\System32\mscoree.dll" serves a thousand classes). A text naming
+    // a missing file is most often one value's own, and is judged each time. `question`
+    // names the judgement and all else its answer depends on; `judge` finds the answer.
     template <typename Judge>
     [[nodiscard]] std::optional<std::string> Judged(std::string_view question, std::string_view text, Judge judge)
     {
-        if (const auto found = judgements_.find(JudgementKey(question, text)); found != judgements_.end())
-            return found->second;
+        if (judgements_.find(JudgementKey(question, text)) != judgements_.end())
+            return std::nullopt;
         std::optional<std::string> answer = judge();
+        if (answer)
+            return answer;
         if (judgements_.size() >= kRememberedJudgements)
             judgements_.clear();
-        judgements_.emplace(JudgementKey(question, text), answer);
+        judgements_.emplace(JudgementKey(question, text));
         return answer;
     }
 
@@ -76,7 +78,7 @@ private:
     };
     std::unordered_map<std::string, Answer, Hash, std::equal_to<>> answers_;
     std::unordered_set<std::string, Hash, std::equal_to<>> notFolders_; // paths no folder is at: nothing lies in them
-    std::unordered_map<std::string, std::optional<std::string>> judgements_;
+    std::unordered_set<std::string> judgements_; // the texts that named nothing missing, by question
     std::string key_; // the last judgement's, its room kept
     std::array<signed char, 26> fixedDrives_{}; // by letter: 0 not asked yet, 1 fixed, -1 not
 };

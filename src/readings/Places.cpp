@@ -296,6 +296,7 @@ constexpr Place kPlaces[] = {
 std::vector<std::string_view> Components(std::string_view path)
 {
     std::vector<std::string_view> components;
+    components.reserve(16); // deeper than most keys: one allocation
     size_t start = 0;
     while (start <= path.size()) {
         const size_t end = std::min(path.find('\\', start), path.size());

@@ -114,7 +114,11 @@ std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t 
 
 bool cRegSearch::MatchesSearch(std::string_view text) const
 {
-    if (!searchHasCase_ && !(searchFlags_ & kAnyCharacter)) {
+    // A search text of ASCII marks alone is found byte for byte in UTF-8 text, where no
+    // other character holds an ASCII byte.
+    if (!searchHasCase_) {
+        if (searchFlags_ & kAnyCharacter)
+            return text.find_first_of(searchString_) != std::string_view::npos;
         if (searchFlags_ & kWholeText)
             return text == searchString_;
         return !text.empty() && text.find(searchString_) != std::string_view::npos;
