@@ -241,6 +241,34 @@ TEST_F(RaceTest, AValueWhoseFileAppearsWhileItGoesStays)
     EXPECT_GT(madeValid, 0u);
 }
 
+// A program put back while its entries go, its folder first: what was missing in a
+// folder that was not there is looked for again, not taken for missing.
+TEST_F(RaceTest, AValueWhoseProgramsFolderComesBackWhileItGoesStays)
+{
+    // Each key holds a valid value too, so that the values go one by one.
+    const std::string kept = folder.WriteFile("kept.exe");
+    for (int group = 0; group < kTargets / 50; ++group)
+        PlantValue(HKEY_CURRENT_USER, "Software\\Race\\Group" + std::to_string(group), "kept", kept);
+    for (int i = 0; i < kTargets; ++i) {
+        const std::string key = "Software\\Race\\Group" + std::to_string(i / 50);
+        const std::string name = std::string("V").append(std::to_string(i));
+        const std::string file = folder.Path() + "\\back\\app" + std::to_string(i) + ".exe";
+        PlantValue(HKEY_CURRENT_USER, key, name, file);
+        targets.push_back({HKEY_CURRENT_USER, key, name, file});
+    }
+    const int code = CleanWhileRacing("create");
+    ExpectNothingLostAndTheTruthTold(code);
+    size_t madeValid = 0;
+    for (const auto& [i, what] : done) {
+        if (what != "there")
+            continue;
+        ++madeValid;
+        EXPECT_TRUE(RegistrySandbox::ValueExists(targets[i].root, targets[i].key, targets[i].name))
+            << "valid, but removed: " << targets[i].name;
+    }
+    EXPECT_GT(madeValid, 0u);
+}
+
 // A list is valid while any file of it is there: one that appears while the list goes
 // (its last file, which the removal looked at before the deletion) brings it back.
 TEST_F(RaceTest, AListOneOfWhoseFilesAppearsWhileItGoesStays)

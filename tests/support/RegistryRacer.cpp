@@ -10,7 +10,8 @@
 //   add      writes the value into the key if the key is there (never creates a key);
 //            logs "<line> written".
 //   rewrite  writes the data over the value if the value is there; "<line> written".
-//   create   makes the file the data names (a list's "a;b": its last), then looks whether
+//   create   makes the file the data names (a list's "a;b": its last), and its folder
+//            when that is not there, then looks whether
 //            the value is still there: "<line> there" or "<line> gone".
 // Exit code 0, or 2 when the undo file never appeared or the arguments are wrong.
 
@@ -82,6 +83,8 @@ std::string Race(const std::string& mode, const Target& target)
     if (mode == "create") {
         // A list ("a;b") gets its last file: one file of a list makes the whole value valid.
         const std::wstring made = target.data.substr(target.data.rfind(L';') + 1);
+        // Its folder too, when that is not there: a program put back whole.
+        ::CreateDirectoryW(made.substr(0, made.rfind(L'\\')).c_str(), nullptr);
         const HANDLE file = ::CreateFileW(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return {};
