@@ -40,12 +40,22 @@ public:
         if (judgements_.find(JudgementKey(question, text)) != judgements_.end())
             return std::nullopt;
         std::optional<std::string> answer = judge();
-        if (answer)
+        if (answer || !remembersJudgements_)
             return answer;
         if (judgements_.size() >= kRememberedJudgements)
             judgements_.clear();
         judgements_.emplace(JudgementKey(question, text));
         return answer;
+    }
+
+    // Whether the texts judged are remembered: a scan's walk meets the same few texts
+    // again and again; what follows it asks of its rows' texts, each most often a row's
+    // own, which would only fill the memory. Turned off, what it remembered goes.
+    void RemembersJudgements(bool remembers) noexcept
+    {
+        remembersJudgements_ = remembers;
+        if (!remembers)
+            judgements_ = {};
     }
 
     // Forgets what it learnt of files and folders (one may have appeared since), and
@@ -80,6 +90,7 @@ private:
     std::unordered_set<std::string, Hash, std::equal_to<>> notFolders_; // paths no folder is at: nothing lies in them
     std::unordered_set<std::string> judgements_; // the texts that named nothing missing, by question
     std::string key_; // the last judgement's, its room kept
+    bool remembersJudgements_ = true;
     std::array<signed char, 26> fixedDrives_{}; // by letter: 0 not asked yet, 1 fixed, -1 not
 };
 

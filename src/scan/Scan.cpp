@@ -36,6 +36,7 @@ void Scan::Run()
     SetUpScanSearch(*search_);
     search_->DoSearch();
     summary_.NotRead = search_->EntriesNotRead();
+    paths_.RemembersJudgements(false); // the fold asks of its rows' own texts
 
     std::vector<ResultRow> rows = face_.TakeRowsFound();
     summary_.FoldError = Fold(rows);
