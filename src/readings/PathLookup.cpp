@@ -43,6 +43,7 @@ const PathLookup::Answer& PathLookup::Find(std::string_view view)
     if (const auto found = answers_.find(view); found != answers_.end())
         return found->second;
 
+    std::string sPath(view);
     Answer answer{PathState::Missing, false};
     const std::optional<std::string_view> folder = FolderOf(view);
     if (view.find_first_of("*?") != std::string_view::npos) {
@@ -51,7 +52,7 @@ const PathLookup::Answer& PathLookup::Find(std::string_view view)
         // Nothing lies in it: a deleted program's folder answers for all its files.
     } else {
         // One attribute query answers whether anything is there.
-        const DWORD attributes = ::GetFileAttributesA(std::string(view).c_str());
+        const DWORD attributes = ::GetFileAttributesA(sPath.c_str());
         const DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
         if (attributes != INVALID_FILE_ATTRIBUTES)
             answer = {PathState::Exists, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
@@ -65,7 +66,7 @@ const PathLookup::Answer& PathLookup::Find(std::string_view view)
         answers_.clear();
         notFolders_.clear();
     }
-    return answers_.emplace(std::string(view), answer).first->second;
+    return answers_.emplace(std::move(sPath), answer).first->second;
 }
 
 PathState PathLookup::StateOf(std::string_view sPath)

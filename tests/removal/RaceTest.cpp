@@ -123,6 +123,32 @@ protected:
         return {};
     }
 
+    // The targets: a program each in <folder>\<subfolder>, missing, fifty values a key.
+    void PlantPrograms(const std::string& subfolder)
+    {
+        for (int i = 0; i < kTargets; ++i) {
+            const std::string key = "Software\\Race\\Group" + std::to_string(i / 50);
+            const std::string name = std::string("V").append(std::to_string(i));
+            const std::string file = folder.Path() + "\\" + subfolder + "\\app" + std::to_string(i) + ".exe";
+            PlantValue(HKEY_CURRENT_USER, key, name, file);
+            targets.push_back({HKEY_CURRENT_USER, key, name, file});
+        }
+    }
+
+    // A value still there after the racer made its file is valid, and stays.
+    void ExpectWhatWasMadeValidStays()
+    {
+        size_t madeValid = 0;
+        for (const auto& [i, what] : done) {
+            if (what != "there")
+                continue;
+            ++madeValid;
+            EXPECT_TRUE(RegistrySandbox::ValueExists(targets[i].root, targets[i].key, targets[i].name))
+                << "valid, but removed: " << targets[i].name;
+        }
+        EXPECT_GT(madeValid, 0u);
+    }
+
     // Whatever the racer did: what is gone is in the undo file as it was planted, and
     // every entry /clean says it kept is there.
     void ExpectNothingLostAndTheTruthTold(int code)
@@ -220,25 +246,10 @@ TEST_F(RaceTest, AValueRewrittenWhileItsEntryGoesKeepsWhatWasWritten)
 TEST_F(RaceTest, AValueWhoseFileAppearsWhileItGoesStays)
 {
     folder.MakeFolder("made");
-    for (int i = 0; i < kTargets; ++i) {
-        const std::string key = "Software\\Race\\Group" + std::to_string(i / 50);
-        const std::string name = std::string("V").append(std::to_string(i));
-        const std::string file = folder.Path() + "\\made\\app" + std::to_string(i) + ".exe";
-        PlantValue(HKEY_CURRENT_USER, key, name, file);
-        targets.push_back({HKEY_CURRENT_USER, key, name, file});
-    }
+    PlantPrograms("made");
     const int code = CleanWhileRacing("create");
     ExpectNothingLostAndTheTruthTold(code);
-    size_t madeValid = 0;
-    for (const auto& [i, what] : done) {
-        if (what != "there")
-            continue;
-        // The value was still there after its file appeared: it is valid, and stays.
-        ++madeValid;
-        EXPECT_TRUE(RegistrySandbox::ValueExists(targets[i].root, targets[i].key, targets[i].name))
-            << "valid, but removed: " << targets[i].name;
-    }
-    EXPECT_GT(madeValid, 0u);
+    ExpectWhatWasMadeValidStays();
 }
 
 // A program put back while its entries go, its folder first: what was missing in a
@@ -249,24 +260,10 @@ TEST_F(RaceTest, AValueWhoseProgramsFolderComesBackWhileItGoesStays)
     const std::string kept = folder.WriteFile("kept.exe");
     for (int group = 0; group < kTargets / 50; ++group)
         PlantValue(HKEY_CURRENT_USER, "Software\\Race\\Group" + std::to_string(group), "kept", kept);
-    for (int i = 0; i < kTargets; ++i) {
-        const std::string key = "Software\\Race\\Group" + std::to_string(i / 50);
-        const std::string name = std::string("V").append(std::to_string(i));
-        const std::string file = folder.Path() + "\\back\\app" + std::to_string(i) + ".exe";
-        PlantValue(HKEY_CURRENT_USER, key, name, file);
-        targets.push_back({HKEY_CURRENT_USER, key, name, file});
-    }
+    PlantPrograms("back");
     const int code = CleanWhileRacing("create");
     ExpectNothingLostAndTheTruthTold(code);
-    size_t madeValid = 0;
-    for (const auto& [i, what] : done) {
-        if (what != "there")
-            continue;
-        ++madeValid;
-        EXPECT_TRUE(RegistrySandbox::ValueExists(targets[i].root, targets[i].key, targets[i].name))
-            << "valid, but removed: " << targets[i].name;
-    }
-    EXPECT_GT(madeValid, 0u);
+    ExpectWhatWasMadeValidStays();
 }
 
 // A list is valid while any file of it is there: one that appears while the list goes
@@ -284,15 +281,7 @@ TEST_F(RaceTest, AListOneOfWhoseFilesAppearsWhileItGoesStays)
     }
     const int code = CleanWhileRacing("create");
     ExpectNothingLostAndTheTruthTold(code);
-    size_t madeValid = 0;
-    for (const auto& [i, what] : done) {
-        if (what != "there")
-            continue;
-        ++madeValid;
-        EXPECT_TRUE(RegistrySandbox::ValueExists(targets[i].root, targets[i].key, targets[i].name))
-            << "valid, but removed: " << targets[i].name;
-    }
-    EXPECT_GT(madeValid, 0u);
+    ExpectWhatWasMadeValidStays();
 }
 
 } // namespace
