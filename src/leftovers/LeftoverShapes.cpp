@@ -135,9 +135,14 @@ std::optional<EntrySnapshot> Read(const Place& place, const std::function<bool(c
 
 bool IsWithin(const Place& inner, const Place& outer)
 {
-    return inner.rootName == outer.rootName && inner.path.size() >= outer.path.size() &&
-           EqualIgnoringAsciiCase(std::string_view(inner.path).substr(0, outer.path.size()), outer.path) &&
-           (inner.path.size() == outer.path.size() || inner.path[outer.path.size()] == '\\');
+    return IsWithin(inner.rootName, inner.path, outer);
+}
+
+bool IsWithin(std::string_view rootName, std::string_view path, const Place& outer) noexcept
+{
+    return rootName == outer.rootName && path.size() >= outer.path.size() &&
+           EqualIgnoringAsciiCase(path.substr(0, outer.path.size()), outer.path) &&
+           (path.size() == outer.path.size() || path[outer.path.size()] == '\\');
 }
 
 // The classes key of a file type: its ProgID, or Applications\<program>.

@@ -55,6 +55,7 @@ struct Place {
 
 // True when inner is outer or a key below it.
 [[nodiscard]] bool IsWithin(const Place& inner, const Place& outer);
+[[nodiscard]] bool IsWithin(std::string_view rootName, std::string_view path, const Place& outer) noexcept;
 
 // The classes key of a file type a key lies in: its ProgID, or Applications\<program>.
 [[nodiscard]] std::optional<Place> FileTypeOf(const Place& place);

@@ -264,9 +264,9 @@ std::vector<ResultRow> FoldedRows(std::vector<ResultRow>& rows, const std::set<P
     std::set<Place> extensionsShown;
     for (size_t i = 0; i < rows.size(); ++i) {
         const ResultRow& row = rows[i];
-        const Place own{row.RootName, row.KeyPath};
-        const auto holder = std::find_if(leftovers.begin(), leftovers.end(),
-                                         [&](const Place& key) { return row.Kind == RowKind::Value && IsWithin(own, key); });
+        const auto holder = std::find_if(leftovers.begin(), leftovers.end(), [&](const Place& key) {
+            return row.Kind == RowKind::Value && IsWithin(row.RootName, row.KeyPath, key);
+        });
         if (holder == leftovers.end()) {
             plan.emplace_back(i);
             continue;

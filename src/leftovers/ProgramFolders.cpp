@@ -400,12 +400,11 @@ std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const 
     for (const Place& key : whole) {
         rows.erase(std::remove_if(rows.begin(), rows.end(),
                                   [&](const ResultRow& row) {
-                                      return row.Kind == RowKind::Value && IsWithin(Place{row.RootName, row.KeyPath}, key);
+                                      return row.Kind == RowKind::Value && IsWithin(row.RootName, row.KeyPath, key);
                                   }),
                    rows.end());
-        const std::string below = KeyName(key.rootName, key.path) + "\\";
         const auto first = std::find_if(rows.begin(), rows.end(), [&](const ResultRow& row) {
-            return KeyName(row.RootName, row.KeyPath).rfind(below, 0) == 0;
+            return row.KeyPath.size() > key.path.size() && IsWithin(row.RootName, row.KeyPath, key);
         });
         rows.insert(first, ResultRow{RowKind::Key, RootKeyFromName(key.rootName).value_or(nullptr), key.rootName,
                                      key.path, {}, {}, false, KindOfEntry(key.rootName, key.path)});

@@ -293,10 +293,10 @@ constexpr Place kPlaces[] = {
 
 // --- Matching ---------------------------------------------------------------------------
 
-std::vector<std::string_view> Components(std::string_view path)
+// The path's components into `components`, which keeps its room.
+void SplitComponents(std::string_view path, std::vector<std::string_view>& components)
 {
-    std::vector<std::string_view> components;
-    components.reserve(16); // deeper than most keys: one allocation
+    components.clear();
     size_t start = 0;
     while (start <= path.size()) {
         const size_t end = std::min(path.find('\\', start), path.size());
@@ -304,6 +304,13 @@ std::vector<std::string_view> Components(std::string_view path)
             components.push_back(path.substr(start, end - start));
         start = end + 1;
     }
+}
+
+std::vector<std::string_view> Components(std::string_view path)
+{
+    std::vector<std::string_view> components;
+    components.reserve(16); // deeper than most keys: one allocation
+    SplitComponents(path, components);
     return components;
 }
 
@@ -418,9 +425,11 @@ bool KeyMatches(const CompiledPlace& compiled, const std::vector<std::string_vie
 const std::vector<const CompiledPlace*>& Candidates(const std::vector<std::string_view>& path)
 {
     static std::unordered_map<std::string, std::vector<const CompiledPlace*>> remembered;
-    const std::string first = path.empty() ? std::string() : LowerAscii(path[0]);
-    const std::string second = path.size() < 2 ? std::string() : LowerAscii(path[1]);
-    std::string pair = first + '\\' + second;
+    static std::string pair; // "first\second" in lower case, its room kept
+    pair.assign(path.empty() ? std::string_view() : path[0]).append(1, '\\');
+    pair.append(path.size() < 2 ? std::string_view() : path[1]);
+    for (char& c : pair)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
     if (const auto found = remembered.find(pair); found != remembered.end())
         return found->second;
     if (remembered.size() > 4096)
@@ -434,7 +443,7 @@ const std::vector<const CompiledPlace*>& Candidates(const std::vector<std::strin
         if (firstMay && secondMay)
             candidates.push_back(&compiled);
     }
-    return remembered.emplace(std::move(pair), std::move(candidates)).first->second;
+    return remembered.emplace(pair, std::move(candidates)).first->second;
 }
 
 } // namespace
@@ -453,9 +462,12 @@ bool NeverListed(Reading reading) noexcept
     }
 }
 
-std::string PlacePath(std::string_view rootName, std::string_view keyPath)
+namespace {
+
+// The path as the table spells it, into `path`, which keeps its room.
+void PlacePathInto(std::string_view rootName, std::string_view keyPath, std::string& path)
 {
-    std::string path;
+    path.clear();
     if (rootName == "HKEY_CLASSES_ROOT") {
         path = "Software\\Classes\\";
     } else if (rootName == "HKEY_CURRENT_CONFIG") {
@@ -484,6 +496,14 @@ std::string PlacePath(std::string_view rootName, std::string_view keyPath)
     constexpr std::string_view kVirtualStore = "Software\\Classes\\VirtualStore\\MACHINE\\";
     if (StartsWithNoCase(path, kVirtualStore))
         path.erase(0, kVirtualStore.size());
+}
+
+} // namespace
+
+std::string PlacePath(std::string_view rootName, std::string_view keyPath)
+{
+    std::string path;
+    PlacePathInto(rootName, keyPath, path);
     return path;
 }
 
@@ -502,8 +522,10 @@ const std::vector<const CompiledPlace*>& PlacesOfKey(std::string_view rootName, 
         return places;
     known = false;
     places.clear();
-    const std::string path = PlacePath(rootName, keyPath);
-    const std::vector<std::string_view> components = Components(path);
+    static std::string path; // with its components, their room kept from key to key
+    static std::vector<std::string_view> components;
+    PlacePathInto(rootName, keyPath, path);
+    SplitComponents(path, components);
     for (const CompiledPlace* compiled : Candidates(components))
         if (KeyMatches(*compiled, components))
             places.push_back(compiled);

@@ -11,16 +11,21 @@ std::string StringData(const unsigned char* data, size_t n)
 
 std::string HexPairs(const unsigned char* data, size_t n)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    text.reserve(n * 3);
+    AppendHexPairs(data, n, text);
+    return text;
+}
+
+void AppendHexPairs(const unsigned char* data, size_t n, std::string& text)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    text.reserve(text.size() + n * 3);
     for (size_t i = 0; i < n; ++i) {
         if (i > 0)
             text += ' ';
         text += kDigits[data[i] >> 4];
         text += kDigits[data[i] & 0x0F];
     }
-    return text;
 }
 
 bool HasLoneSurrogate(std::wstring_view text) noexcept

@@ -12,6 +12,8 @@ namespace zarnex {
 
 // Each byte as two upper-case hexadecimal digits, the pairs separated by single spaces.
 [[nodiscard]] std::string HexPairs(const unsigned char* data, size_t n);
+// The same, appended to `text`.
+void AppendHexPairs(const unsigned char* data, size_t n, std::string& text);
 
 // True when the text holds half of a surrogate pair without its other half: such a
 // text has no UTF-8 form and comes back changed from any conversion.

@@ -93,22 +93,36 @@ void cRegSearch::SearchString(std::string vData)
 
 std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t n, bool expandableText)
 {
-    if (IsStringType(type, expandableText))
-        return Narrow(StringText(type, data, n));
+    std::string text;
+    ValueTextInto(type, data, n, expandableText, text);
+    return text;
+}
+
+void cRegSearch::ValueTextInto(DWORD type, const unsigned char* data, size_t n, bool expandableText, std::string& text)
+{
+    if (IsStringType(type, expandableText)) {
+        NarrowInto(StringText(type, data, n), text);
+        return;
+    }
     switch (type) {
     case REG_DWORD: {
         // Only the value's own bytes are read; a shorter value counts as padded with zeros.
         const std::int32_t value = LittleEndianInt32(data, n);
-        char text[32];
-        std::snprintf(text, sizeof text, "0x%08X(%ld)", static_cast<unsigned>(value), static_cast<long>(value));
-        return text;
+        char number[32];
+        std::snprintf(number, sizeof number, "0x%08X(%ld)", static_cast<unsigned>(value), static_cast<long>(value));
+        text.assign(number);
+        return;
     }
     case REG_BINARY:
-        if (const std::optional<std::wstring_view> text = Utf16TextOfBinary(data, n))
-            return Narrow(*text);
-        return HexPairs(data, n);
+        if (const std::optional<std::wstring_view> wide = Utf16TextOfBinary(data, n)) {
+            NarrowInto(*wide, text);
+            return;
+        }
+        text.clear();
+        AppendHexPairs(data, n, text);
+        return;
     default:
-        return kUnsupported;
+        text.assign(kUnsupported);
     }
 }
 
@@ -242,10 +256,12 @@ void cRegSearch::Walk(HKEY root, const std::string& rootName) noexcept
                 continue;
             }
 
-            const std::string name = Narrow(wideName);
-            std::string subPath = parent.path.empty() ? name : parent.path + "\\" + name;
+            NarrowInto(wideName, name_);
+            std::string subPath;
+            subPath.reserve(parent.path.size() + 1 + name_.size());
+            subPath.append(parent.path).append(parent.path.empty() ? 0 : 1, '\\').append(name_);
             if (stopCode_ == kRunning)
-                owner_.SearchKeyChanged(rootName + "\\" + subPath);
+                owner_.SearchKeyChanged(fullName_.assign(rootName).append(1, '\\').append(subPath));
             if (MatchesWide(wideName))
                 owner_.SearchFound(rootName, subPath, std::string(), "*", 0);
             // After a stop the remaining names are still compared, but nothing
@@ -254,7 +270,7 @@ void cRegSearch::Walk(HKEY root, const std::string& rootName) noexcept
                 continue;
             // The current user's keys are walked as HKEY_CURRENT_USER.
             if (views_ && root == HKEY_USERS && stack_.size() == 1 && parent.path.empty() &&
-                views_->SkipsUserKey(name))
+                views_->SkipsUserKey(name_))
                 continue;
             if (owner_.SearchSkipsKey(rootName, subPath))
                 continue;
@@ -413,7 +429,7 @@ bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path
 
         const bool nameMatches = (searchFlags_ & kValueNames) && MatchesWide(name);
         bool dataMatches = false;
-        std::string text;
+        bool textRead = false; // text_ holds this value's text
         if (searchFlags_ & kValueData) {
             if (IsStringType(type, expandableText)) {
                 const std::wstring_view wide = StringText(type, data, n);
@@ -423,8 +439,9 @@ bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path
                     continue;
                 }
             } else {
-                text = ValueText(type, data, n, expandableText);
-                dataMatches = MatchesSearch(text);
+                ValueTextInto(type, data, n, expandableText, text_);
+                textRead = true;
+                dataMatches = MatchesSearch(text_);
             }
         }
         if (!nameMatches && !dataMatches) {
@@ -436,14 +453,13 @@ bool cRegSearch::ScanValues(const std::string& rootName, const std::string& path
             ++notRead_;
             continue;
         }
-        const std::string valueName = Narrow(name);
+        NarrowInto(name, valueNameText_);
+        if (!textRead)
+            ValueTextInto(type, data, n, expandableText, text_);
         if (nameMatches)
-            owner_.SearchFound(rootName, path, valueName, ValueText(type, data, n, expandableText), 1);
-        if (dataMatches) {
-            if (text.empty())
-                text = ValueText(type, data, n, expandableText);
-            owner_.SearchFound(rootName, path, valueName, text, 2);
-        }
+            owner_.SearchFound(rootName, path, valueNameText_, text_, 1);
+        if (dataMatches)
+            owner_.SearchFound(rootName, path, valueNameText_, text_, 2);
     }
     if (info.values > 0 && stopCode_ == kRunning)
         owner_.SearchValuesRead(rootName, path, passedOver);

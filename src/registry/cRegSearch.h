@@ -123,6 +123,8 @@ public:
     // unless expandableText asks for the text it holds.
     [[nodiscard]] static std::string ValueText(DWORD type, const unsigned char* data, size_t n,
                                                bool expandableText = false);
+    // The same into `text`, which keeps its room.
+    static void ValueTextInto(DWORD type, const unsigned char* data, size_t n, bool expandableText, std::string& text);
 
     [[nodiscard]] bool MatchesSearch(std::string_view text) const;
 
@@ -180,6 +182,11 @@ private:
     DWORD keyNameLength_ = 0;
     std::vector<wchar_t> valueName_;
     std::vector<unsigned char> data_;
+    // Texts handed to the owner, their room kept from one to the next.
+    std::string name_;          // the sub key's name
+    std::string fullName_;      // the key reached, with its root's name
+    std::string valueNameText_; // the value's name
+    std::string text_;          // the value's data as the search compares it
 };
 
 } // namespace zarnex

@@ -16,14 +16,26 @@ std::wstring Widen(std::string_view utf8)
 
 std::string Narrow(std::wstring_view wide)
 {
-    if (wide.empty())
-        return {};
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                             nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
-                          nullptr);
+    std::string utf8;
+    NarrowInto(wide, utf8);
     return utf8;
+}
+
+void NarrowInto(std::wstring_view wide, std::string& utf8)
+{
+    // Most names are ASCII, which is its own UTF-8.
+    utf8.resize(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        if (wide[i] >= 0x80) {
+            const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                                     0, nullptr, nullptr);
+            utf8.resize(static_cast<size_t>(length));
+            ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                                  nullptr, nullptr);
+            return;
+        }
+        utf8[i] = static_cast<char>(wide[i]);
+    }
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept

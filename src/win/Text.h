@@ -13,6 +13,8 @@ namespace zarnex {
 
 [[nodiscard]] std::wstring Widen(std::string_view utf8);
 [[nodiscard]] std::string Narrow(std::wstring_view wide);
+// The same into `utf8`, which keeps its room: for a loop that narrows name after name.
+void NarrowInto(std::wstring_view wide, std::string& utf8);
 
 // A window's text, read with the wide function and returned as UTF-8.
 [[nodiscard]] std::string WindowText(HWND hwnd);
