@@ -34,12 +34,13 @@ public:
     // few ("C:\Windows\System32\mscoree.dll" serves a thousand classes). A text naming
     // a missing file is most often one value's own, and is judged each time. `question`
     // names the judgement and all else its answer depends on; `judge` finds the answer.
+    // The answer may be anything that tests false for "nothing" (an optional, a bool).
     template <typename Judge>
-    [[nodiscard]] std::optional<std::string> Judged(std::string_view question, std::string_view text, Judge judge)
+    [[nodiscard]] auto Judged(std::string_view question, std::string_view text, Judge judge) -> decltype(judge())
     {
         if (judgements_.find(JudgementKey(question, text)) != judgements_.end())
-            return std::nullopt;
-        std::optional<std::string> answer = judge();
+            return {};
+        auto answer = judge();
         if (answer || !remembersJudgements_)
             return answer;
         if (judgements_.size() >= kRememberedJudgements)

@@ -200,12 +200,12 @@ bool JudgedAsRead(Reading reading, std::string_view valueName, const std::string
     }
 }
 
+} // namespace
+
 bool TakesValueName(Reading reading) noexcept
 {
     return reading == Reading::NameIsFile || reading == Reading::NameIsSystemFile || reading == Reading::HelpIndex;
 }
-
-} // namespace
 
 bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const std::string& text,
                            const ValueScope& scope, PathLookup& lookup, std::string* missing)

@@ -14,6 +14,10 @@
 
 namespace zarnex {
 
+// True when the reading judges the value by its name as well as its data (a file kept by
+// its name), not by its data alone.
+[[nodiscard]] bool TakesValueName(Reading reading) noexcept;
+
 // True when the value, read as `reading` says, names a missing file; the missing file
 // goes to *missing.
 [[nodiscard]] bool ValueNamesMissingFile(Reading reading, std::string_view valueName, const std::string& text,

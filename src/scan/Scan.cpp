@@ -4,7 +4,9 @@
 #include "leftovers/ProgramFolders.h"
 #include "leftovers/ProgramOwners.h"
 #include "leftovers/Registrations.h"
+#include "readings/KnownKeys.h"
 #include "readings/Places.h"
+#include "readings/ValueReadings.h"
 #include "scan/IgnoredEntries.h"
 #include "scan/InvalidEntries.h"
 #include "win/Text.h"
@@ -88,15 +90,37 @@ void Scan::SearchFound(const std::string& sRootKey, const std::string& sKey, con
                        const std::string& sValue, long lFound)
 {
     const Reading reading = ReadingOf(sRootKey, sKey, sValueN); // the place's reading, asked once
+    const auto judge = [&] { return Judge(reading, sRootKey, sKey, sValueN, sValue, lFound); };
+    // What a value makes hangs on its place's reading, its scope and its text, and most
+    // values found hold one of a few texts (a thousand classes name mscoree.dll): a text
+    // that made nothing is passed at once the next time. Judged each time: a value whose
+    // name is read too, and one where Windows Installer may advertise, which is asked of
+    // its key.
+    if (TakesValueName(reading) || !AdvertisedValueName(sKey).empty()) {
+        judge();
+        return;
+    }
+    std::string question = "found ";
+    question.append({static_cast<char>('A' + static_cast<int>(reading)), static_cast<char>('0' + lFound)});
+    question.append(ScopeName(ScopeOf(sRootKey, sKey)));
+    static_cast<void>(paths_.Judged(question, sValue, judge));
+}
+
+bool Scan::Judge(Reading reading, const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
+                 const std::string& sValue, long lFound)
+{
     if (std::optional<ResultRow> row = MissingFileRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_)) {
         ++foundInKey_;
         Add(std::move(*row));
+        return true;
     }
     // A value naming a folder that is not there is listed only if a program lived there.
-    else if (std::optional<ResultRow> folder = MissingFolderRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_)) {
+    if (std::optional<ResultRow> folder = MissingFolderRow(reading, sRootKey, sKey, sValueN, sValue, lFound, paths_)) {
         ++foundInKey_;
         folderRows_.push_back(std::move(*folder));
+        return true;
     }
+    return false;
 }
 
 void Scan::SearchValuesRead(const std::string& sRootKey, const std::string& sKey, unsigned long lPassedOver)

@@ -10,6 +10,7 @@
 #include "leftovers/LeftoverShapes.h"
 #include "leftovers/Registrations.h"
 #include "readings/PathLookup.h"
+#include "readings/Places.h"
 #include "registry/cRegSearch.h"
 
 #include <functional>
@@ -67,6 +68,9 @@ private:
     void Add(ResultRow row);
     void SearchFound(const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
                      const std::string& sValue, long lFound) override;
+    // Makes the row a value found makes, or keeps it aside; true when it did either.
+    bool Judge(Reading reading, const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
+               const std::string& sValue, long lFound);
     void SearchFinished(long lReason) override;
     void SearchKeyChanged(const std::string& sFullKeyName) override;
     bool SearchSkipsKey(const std::string& sRootKey, const std::string& sKey) override;
