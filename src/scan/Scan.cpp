@@ -16,6 +16,12 @@
 
 namespace zarnex {
 
+namespace {
+
+constexpr long kDataMatched = 2; // SearchFound's lFound for a value found by its data
+
+} // namespace
+
 Scan::Scan(ScanEvents& face, const IgnoredEntries& ignored, std::function<void()> yield)
     : face_(face), ignored_(ignored), search_(std::make_unique<cRegSearch>(static_cast<cRegSearchEvents&>(*this), std::move(yield)))
 {
@@ -31,6 +37,7 @@ void Scan::Run()
     registrationPlaces_.clear();
     readSubKeys_.clear();
     foundInKey_ = 0;
+    namingNothingInKey_ = 0;
     holdingMore_.clear();
 
     for (ResultRow& row : FindEmptyExtensionRows())
@@ -96,14 +103,19 @@ void Scan::SearchFound(const std::string& sRootKey, const std::string& sKey, con
     // that made nothing is passed at once the next time. Judged each time: a value whose
     // name is read too, and one where Windows Installer may advertise, which is asked of
     // its key.
+    bool made = false;
     if (TakesValueName(reading) || !AdvertisedValueName(sKey).empty()) {
-        judge();
-        return;
+        made = judge();
+    } else {
+        std::string question = "found ";
+        question.append({static_cast<char>('A' + static_cast<int>(reading)), static_cast<char>('0' + lFound)});
+        question.append(ScopeName(ScopeOf(sRootKey, sKey)));
+        made = paths_.Judged(question, sValue, judge);
     }
-    std::string question = "found ";
-    question.append({static_cast<char>('A' + static_cast<int>(reading)), static_cast<char>('0' + lFound)});
-    question.append(ScopeName(ScopeOf(sRootKey, sKey)));
-    static_cast<void>(paths_.Judged(question, sValue, judge));
+    // Data read as any value's that names nothing missing names no deleted program's
+    // folder either (a file that is there, a word with a dot in it).
+    if (!made && lFound == kDataMatched && (reading == Reading::OtherValue || reading == Reading::FolderByName))
+        ++namingNothingInKey_;
 }
 
 bool Scan::Judge(Reading reading, const std::string& sRootKey, const std::string& sKey, const std::string& sValueN,
@@ -125,11 +137,12 @@ bool Scan::Judge(Reading reading, const std::string& sRootKey, const std::string
 
 void Scan::SearchValuesRead(const std::string& sRootKey, const std::string& sKey, unsigned long lPassedOver)
 {
-    // A key that also holds a value with no path in it (a number, a word) is no program's
-    // husk: the fold need not read it again to know.
-    if (foundInKey_ > 0 && lPassedOver > 0)
+    // A key that also holds a value with no path in it (a number, a word), or one naming
+    // nothing missing, is no program's husk: the fold need not read it again to know.
+    if (foundInKey_ > 0 && (lPassedOver > 0 || namingNothingInKey_ > 0))
         holdingMore_.insert(Place{sRootKey, sKey});
     foundInKey_ = 0;
+    namingNothingInKey_ = 0;
 }
 
 void Scan::SearchFinished(long lReason)

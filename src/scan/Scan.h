@@ -90,7 +90,8 @@ private:
     std::vector<Place> registrationPlaces_; // keys where Windows loads a class by its id
     SubKeyDefaults readSubKeys_;            // what the walk read of an interface's marshaller and library
     unsigned long foundInKey_ = 0;          // values of the key being read listed or kept aside
-    std::set<Place> holdingMore_;           // keys of those with a value holding no path
+    unsigned long namingNothingInKey_ = 0;  // values of the key being read whose data names nothing missing
+    std::set<Place> holdingMore_;           // keys of those with a value holding no path, or naming nothing missing
     ScanSummary summary_;
 };
 
