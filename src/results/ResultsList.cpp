@@ -223,10 +223,25 @@ void ResultsList::ShowSortArrow() noexcept
 void ResultsList::Append(ResultRow row)
 {
     rows_.push_back(std::move(row));
-    // Telling the list view of every row costs a repaint each; four times a second
-    // is as often as anyone can see them arrive.
-    if (::GetTickCount64() - shownAt_ >= 250)
-        ShowCount();
+    ShowArrivals();
+}
+
+void ResultsList::ShowArrivals() noexcept
+{
+    // Telling the list view of its length costs it a new layout and a repaint of its
+    // heading (milliseconds on Wine). Four times a second is as often as anyone can see
+    // rows arrive; below what the list shows only its scroll bar would change.
+    const unsigned long long every = ArrivalsInView() ? 250 : 1000;
+    if (shownCount_ != rows_.size() && ::GetTickCount64() - shownAt_ >= every)
+        Flush();
+}
+
+bool ResultsList::ArrivalsInView() const noexcept
+{
+    // A sorted list places them anywhere; otherwise they follow the last row shown.
+    const size_t visibleEnd =
+        static_cast<size_t>(ListView_GetTopIndex(list_)) + static_cast<size_t>(ListView_GetCountPerPage(list_)) + 1;
+    return sortColumn_ >= 0 || shownCount_ < visibleEnd;
 }
 
 void ResultsList::Remove(size_t index)

@@ -44,8 +44,11 @@ public:
 
     void Clear();
     // Appending is cheap however long the list grows: the list view learns its new
-    // length at most every 250 ms, or at the next Flush.
+    // length as ShowArrivals says, or at the next Flush.
     void Append(ResultRow row);
+    // Shows the rows appended since, as often as a user can see them arrive: every 250 ms
+    // while they come into view, every second once they arrive below it.
+    void ShowArrivals() noexcept;
     // Shows every row appended so far.
     void Flush() noexcept;
     void Remove(size_t index);
@@ -77,6 +80,7 @@ public:
 
 private:
     void ShowCount() noexcept;
+    [[nodiscard]] bool ArrivalsInView() const noexcept;
     void Toggle(size_t index);
     void Sort();
 

@@ -104,7 +104,10 @@ void frmMain::ShowResults()
     // during a scan.
     if (searchRunning_ && bScanning_ && keysWalked_ > 0)
         ShowStatus(FillPlaceholders(scanStatus_, {std::to_string(keysWalked_), walkedKey_}));
-    cList_.Flush();
+    if (searchRunning_ && bScanning_)
+        cList_.ShowArrivals();
+    else
+        cList_.Flush();
     const std::string count = std::to_string(cList_.Count());
     const HWND counter = Control(ControlId::kLblCount);
     if (WindowText(counter) != count)

@@ -262,6 +262,34 @@ TEST_F(ResultsListTest, AHeadingSortsTheRowsAndTicksStayWithThem)
     EXPECT_EQ(arrow(4), HDF_SORTUP);
 }
 
+TEST_F(ResultsListTest, RowsFoundShowWithinAQuarterSecondInViewAndWithinASecondBelowIt)
+{
+    ResultsList& list = window.Results();
+    const auto shown = [&] { return static_cast<size_t>(ListView_GetItemCount(List())); };
+    const auto append = [&] {
+        const std::string name = std::to_string(list.Count()) + ".v";
+        list.Append(ResultRow{RowKind::Value, HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "Software\\App", name,
+                              files.Path() + "\\" + name + ".exe", false, EntryKind::OtherValue});
+    };
+    // Into view: a quarter second after the last one shown, the next shows at once.
+    list.Flush();
+    ::Sleep(300);
+    append();
+    EXPECT_EQ(shown(), list.Count());
+
+    // Below the view only the scroll bar would change: the list is told once a second.
+    for (int i = ListView_GetCountPerPage(List()) + 5; i > 0; --i)
+        append();
+    list.Flush();
+    ASSERT_EQ(shown(), list.Count());
+    ::Sleep(300);
+    append();
+    EXPECT_EQ(shown(), list.Count() - 1);
+    ::Sleep(800);
+    list.ShowArrivals(); // as the window's timer does during a scan
+    EXPECT_EQ(shown(), list.Count());
+}
+
 TEST_F(ResultsListTest, SpaceTicksAndUnticksTheSelectedRow)
 {
     ScanValues({"a", "b"});
