@@ -117,6 +117,11 @@ void ResultsList::ShowCount() noexcept
     shownCount_ = rows_.size();
     shownAt_ = ::GetTickCount64();
     ListView_SetItemCountEx(list_, static_cast<int>(rows_.size()), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    // Telling the list view of its length costs it a new layout and a repaint of its
+    // heading (milliseconds on Wine). Four times a second is as often as anyone can see
+    // rows arrive; below what the list shows only its scroll bar would change. (Asked
+    // here, not of every row: a question to the list view costs tens of microseconds.)
+    showArrivalsEvery_ = ArrivalsInView() ? 250 : 1000;
 }
 
 void ResultsList::Flush() noexcept
@@ -228,11 +233,7 @@ void ResultsList::Append(ResultRow row)
 
 void ResultsList::ShowArrivals() noexcept
 {
-    // Telling the list view of its length costs it a new layout and a repaint of its
-    // heading (milliseconds on Wine). Four times a second is as often as anyone can see
-    // rows arrive; below what the list shows only its scroll bar would change.
-    const unsigned long long every = ArrivalsInView() ? 250 : 1000;
-    if (shownCount_ != rows_.size() && ::GetTickCount64() - shownAt_ >= every)
+    if (shownCount_ != rows_.size() && ::GetTickCount64() - shownAt_ >= showArrivalsEvery_)
         Flush();
 }
 

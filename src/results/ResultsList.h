@@ -96,6 +96,7 @@ private:
     std::vector<ResultRow> rows_;
     size_t shownCount_ = 0;
     unsigned long long shownAt_ = 0; // GetTickCount64 of the last count shown
+    unsigned long long showArrivalsEvery_ = 250; // ms: rows arriving in view, or below it
     std::wstring cell_; // the text last handed to the list view
     int sortColumn_ = -1;
     bool sortDescending_ = false;
