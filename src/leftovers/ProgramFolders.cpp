@@ -287,13 +287,14 @@ std::optional<std::string> EveryValueNamesTheFolder(const ResultRow& row, const 
 using HuskVerdicts = std::map<Place, bool>;
 
 std::optional<Place> HuskAbove(const Place& key, const std::set<std::string>& folders, const GoingEntries& going,
-                               PathLookup& lookup, HuskVerdicts& judged)
+                               PathLookup& lookup, const KeySet& holdingMore, HuskVerdicts& judged)
 {
     std::optional<Place> top;
     HuskCheck husk(key.rootName, folders, going, lookup);
     for (Place at = key; IsProgramsOwnKey(at.rootName, at.path); at.path = std::string(Parent(at.path))) {
         auto [verdict, unjudged] = judged.try_emplace(at, false);
-        if (unjudged) {
+        // A key the walk saw holding more is no husk, unless it goes itself.
+        if (unjudged && !(holdingMore.Contains(at) && !going.HasKey(at.rootName, at.path))) {
             // Most keys say no at their own values: the tree below them is not read.
             const std::optional<EntrySnapshot> tree = Read(at, [&](const EntrySnapshot& k) { return husk.MayBe(k); });
             bool named = false;
@@ -348,7 +349,7 @@ std::optional<std::string> GoneFolderOf(const ResultRow& row, const std::set<std
 }
 
 std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows,
-                                            PathLookup& lookup, const std::set<Place>& holdingMore)
+                                            PathLookup& lookup, const KeySet& holdingMore)
 {
     const std::set<std::string> folders = GoneProgramFolders(rows, lookup);
     if (folders.empty())
@@ -366,11 +367,6 @@ std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const 
     std::set<Place> whole;
     std::set<Place> candidates;
     HuskVerdicts judged;
-    // A key the walk saw holding a value with no path in it is no husk, nor is any key
-    // above it (unless it goes itself).
-    for (const Place& place : holdingMore)
-        if (!going.HasKey(place.rootName, place.path))
-            judged.emplace(place, false);
     for (const auto& [place, values] : byKey)
         candidates.insert(place);
     for (const ResultRow& row : rows)
@@ -380,8 +376,10 @@ std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const 
         if (place.path.find('\\') == std::string::npos)
             continue; // never a key at a root's top
         if (IsProgramsOwnKey(place.rootName, place.path)) {
-            if (std::optional<Place> husk = HuskAbove(place, folders, going, lookup, judged))
+            if (std::optional<Place> husk = HuskAbove(place, folders, going, lookup, holdingMore, judged))
                 whole.insert(*husk);
+        } else if (holdingMore.Contains(place)) {
+            continue; // not every value names the folder
         } else if (const std::optional<EntrySnapshot> key = Read(place)) {
             const ResultRow asKey{RowKind::Key, nullptr, place.rootName, place.path, {}, {}, false, EntryKind::OtherValue};
             if (EveryValueNamesTheFolder(asKey, *key, folders, going, lookup))

@@ -11,6 +11,7 @@
 // when that leaves it empty.
 
 #include "entries/ResultRow.h"
+#include "leftovers/KeySet.h"
 #include "leftovers/LeftoverShapes.h"
 #include "readings/PathLookup.h"
 #include "readings/Places.h"
@@ -41,9 +42,10 @@ namespace zarnex {
 // whose every value is such a row, and whose sub keys all go, becomes one key row, and
 // a program's own key left a husk goes whole with what is in it.
 // The gone program folders it went by; `lookup` is what the scan already learnt of the files,
-// `holdingMore` keys the walk saw holding a value with no path in it (none is a husk).
+// `holdingMore` keys the walk saw holding a value with no path in it, or one naming
+// nothing missing (none is a husk, nor a key whose every value names the folder).
 std::set<std::string> AddGoneProgramFolders(std::vector<ResultRow>& rows, const std::vector<ResultRow>& folderRows,
-                                            PathLookup& lookup, const std::set<Place>& holdingMore = {});
+                                            PathLookup& lookup, const KeySet& holdingMore = {});
 
 // The gone folder a row names (a value; every value of a key whose sub keys all go; a
 // program's own key left a husk), when it is one of `folders`; nothing otherwise. Asked

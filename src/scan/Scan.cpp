@@ -38,7 +38,7 @@ void Scan::Run()
     readSubKeys_.clear();
     foundInKey_ = 0;
     namingNothingInKey_ = 0;
-    holdingMore_.clear();
+    holdingMore_.Clear();
 
     for (ResultRow& row : FindEmptyExtensionRows())
         Add(std::move(row));
@@ -50,7 +50,7 @@ void Scan::Run()
     std::vector<ResultRow> rows = face_.TakeRowsFound();
     summary_.FoldError = Fold(rows);
     folderRows_.clear();
-    holdingMore_.clear();
+    holdingMore_.Clear();
     face_.ScanFinished(std::move(rows), summary_);
 }
 
@@ -140,7 +140,7 @@ void Scan::SearchValuesRead(const std::string& sRootKey, const std::string& sKey
     // A key that also holds a value with no path in it (a number, a word), or one naming
     // nothing missing, is no program's husk: the fold need not read it again to know.
     if (foundInKey_ > 0 && (lPassedOver > 0 || namingNothingInKey_ > 0))
-        holdingMore_.insert(Place{sRootKey, sKey});
+        holdingMore_.Add(sRootKey, sKey);
     foundInKey_ = 0;
     namingNothingInKey_ = 0;
 }

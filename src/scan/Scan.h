@@ -7,6 +7,7 @@
 // tells through ScanEvents and hold no step of their own.
 
 #include "entries/ResultRow.h"
+#include "leftovers/KeySet.h"
 #include "leftovers/LeftoverShapes.h"
 #include "leftovers/Registrations.h"
 #include "readings/PathLookup.h"
@@ -91,7 +92,7 @@ private:
     SubKeyDefaults readSubKeys_;            // what the walk read of an interface's marshaller and library
     unsigned long foundInKey_ = 0;          // values of the key being read listed or kept aside
     unsigned long namingNothingInKey_ = 0;  // values of the key being read whose data names nothing missing
-    std::set<Place> holdingMore_;           // keys of those with a value holding no path, or naming nothing missing
+    KeySet holdingMore_;                    // keys of those with a value holding no path, or naming nothing missing
     ScanSummary summary_;
 };
 
