@@ -89,6 +89,26 @@ void cRegSearch::SearchString(std::string vData)
     for (const char c : searchString_)
         if (static_cast<unsigned char>(c) >= 0x80 || ::IsCharAlphaA(c))
             searchHasCase_ = true;
+    // Marks of ASCII alone are looked up in a table, character by character.
+    marks_ = {};
+    for (const char c : searchString_)
+        marks_[static_cast<unsigned char>(c)] = true;
+}
+
+bool cRegSearch::HoldsMark(std::wstring_view text) const noexcept
+{
+    for (const wchar_t c : text)
+        if (c < marks_.size() && marks_[c])
+            return true;
+    return false;
+}
+
+bool cRegSearch::HoldsMark(std::string_view text) const noexcept
+{
+    for (const char c : text)
+        if (marks_[static_cast<unsigned char>(c)])
+            return true;
+    return false;
 }
 
 std::string cRegSearch::ValueText(DWORD type, const unsigned char* data, size_t n, bool expandableText)
@@ -132,7 +152,7 @@ bool cRegSearch::MatchesSearch(std::string_view text) const
     // other character holds an ASCII byte.
     if (!searchHasCase_) {
         if (searchFlags_ & kAnyCharacter)
-            return text.find_first_of(searchString_) != std::string_view::npos;
+            return HoldsMark(text);
         if (searchFlags_ & kWholeText)
             return text == searchString_;
         return !text.empty() && text.find(searchString_) != std::string_view::npos;
@@ -144,6 +164,8 @@ bool cRegSearch::MatchesWide(std::wstring_view text) const
 {
     if (!(searchFlags_ & kWholeText) && text.empty())
         return false;
+    if ((searchFlags_ & kAnyCharacter) && !searchHasCase_)
+        return HoldsMark(text);
     std::wstring upper;
     if (searchHasCase_) {
         upper = UpperCase(std::wstring(text));

@@ -14,6 +14,7 @@
 #include "registry/RegistryViews.h"
 #include "win/UniqueHandle.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -147,6 +148,9 @@ private:
 
     [[nodiscard]] static bool ReadKeyInfo(HKEY key, KeyInfo& info) noexcept;
     [[nodiscard]] bool MatchesWide(std::wstring_view text) const;
+    // True when the text holds one of the search's marks (a search without letters).
+    [[nodiscard]] bool HoldsMark(std::wstring_view text) const noexcept;
+    [[nodiscard]] bool HoldsMark(std::string_view text) const noexcept;
     void SearchStartKey(HKEY root);
     void Walk(HKEY root, const std::string& rootName) noexcept;
     // Reads the name of the parent's sub key at index into keyName_.
@@ -169,6 +173,7 @@ private:
     std::wstring searchWide_;
     std::wstring searchUpper_;
     bool searchHasCase_ = false;
+    std::array<bool, 256> marks_{}; // the search's characters, where it has no letters (all below 0x80 then)
     std::string subKey_;
     bool storedKeysOnce_ = false;
     std::optional<RegistryViews> views_; // during a search over all roots that visits stored keys once
