@@ -294,7 +294,9 @@ std::optional<Place> HuskAbove(const Place& key, const std::set<std::string>& fo
     for (Place at = key; IsProgramsOwnKey(at.rootName, at.path); at.path = std::string(Parent(at.path))) {
         auto [verdict, unjudged] = judged.try_emplace(at, false);
         // A key the walk saw holding more is no husk, unless it goes itself.
-        if (unjudged && !(holdingMore.Contains(at) && !going.HasKey(at.rootName, at.path))) {
+        if (unjudged && holdingMore.Contains(at) && !going.HasKey(at.rootName, at.path))
+            unjudged = false; // judged already: no
+        if (unjudged) {
             // Most keys say no at their own values: the tree below them is not read.
             const std::optional<EntrySnapshot> tree = Read(at, [&](const EntrySnapshot& k) { return husk.MayBe(k); });
             bool named = false;

@@ -428,8 +428,7 @@ const std::vector<const CompiledPlace*>& Candidates(const std::vector<std::strin
     static std::string pair; // "first\second" in lower case, its room kept
     pair.assign(path.empty() ? std::string_view() : path[0]).append(1, '\\');
     pair.append(path.size() < 2 ? std::string_view() : path[1]);
-    for (char& c : pair)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    LowerAsciiInPlace(pair);
     if (const auto found = remembered.find(pair); found != remembered.end())
         return found->second;
     if (remembered.size() > 4096)

@@ -68,10 +68,15 @@ std::string_view Trimmed(std::string_view text, std::string_view characters) noe
 std::string LowerAscii(std::string_view text)
 {
     std::string lower(text);
-    for (char& c : lower)
+    LowerAsciiInPlace(lower);
+    return lower;
+}
+
+void LowerAsciiInPlace(std::string& text) noexcept
+{
+    for (char& c : text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c + ('a' - 'A'));
-    return lower;
 }
 
 std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values)

@@ -32,6 +32,8 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 
 // The text with A-Z in lower case, as EqualIgnoringAsciiCase compares it (for sets of names).
 [[nodiscard]] std::string LowerAscii(std::string_view text);
+// The same in place.
+void LowerAsciiInPlace(std::string& text) noexcept;
 
 // The pattern with "%1", "%2", ... replaced by the values, in one pass.
 [[nodiscard]] std::string FillPlaceholders(std::string_view pattern, std::initializer_list<std::string_view> values);
