@@ -2,7 +2,9 @@
 
 #include "win/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -293,25 +295,34 @@ constexpr Place kPlaces[] = {
 
 // --- Matching ---------------------------------------------------------------------------
 
-// The path's components into `components`, which keeps its room.
-void SplitComponents(std::string_view path, std::vector<std::string_view>& components)
-{
-    components.clear();
-    size_t start = 0;
-    while (start <= path.size()) {
-        const size_t end = std::min(path.find('\\', start), path.size());
-        if (end > start)
-            components.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-}
+// A component of a place's key, or a value's name, as the table writes it: told once.
+enum class Form {
+    Any,        // "*"
+    Tree,       // "**": any number of components, none too
+    Default,    // "@": the default value
+    EndsWith,   // "*x": ending so, or so and then digits ("Path64", "KitsRoot10")
+    StartsWith, // "x*"
+    Exact,      // "x"
+};
 
-std::vector<std::string_view> Components(std::string_view path)
+struct NamePattern {
+    Form form;
+    std::string_view text; // without its '*'
+};
+
+NamePattern CompileName(std::string_view pattern) noexcept
 {
-    std::vector<std::string_view> components;
-    components.reserve(16); // deeper than most keys: one allocation
-    SplitComponents(path, components);
-    return components;
+    if (pattern == "*")
+        return {Form::Any, {}};
+    if (pattern == "**")
+        return {Form::Tree, {}};
+    if (pattern == "@")
+        return {Form::Default, {}};
+    if (pattern.size() > 1 && pattern.front() == '*')
+        return {Form::EndsWith, pattern.substr(1)};
+    if (pattern.size() > 1 && pattern.back() == '*')
+        return {Form::StartsWith, pattern.substr(0, pattern.size() - 1)};
+    return {Form::Exact, pattern};
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view start) noexcept
@@ -324,34 +335,54 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) noexcept
     return text.size() >= end.size() && EqualIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
 }
 
-// One component or value name against its pattern. A pattern "*x" also matches "x"
-// followed by digits ("Path64").
-bool NameMatches(std::string_view name, std::string_view pattern) noexcept
+bool IsDigit(char c) noexcept
 {
-    if (pattern == "*")
-        return true;
-    if (pattern.size() > 1 && pattern.front() == '*') {
-        const std::string_view tail = pattern.substr(1);
-        if (EndsWithNoCase(name, tail))
-            return true;
-        const size_t digits = name.find_last_not_of("0123456789");
-        return digits != std::string_view::npos && digits + 1 < name.size() &&
-               EndsWithNoCase(name.substr(0, digits + 1), tail);
-    }
-    if (pattern.size() > 1 && pattern.back() == '*')
-        return StartsWithNoCase(name, pattern.substr(0, pattern.size() - 1));
-    return EqualIgnoringAsciiCase(name, pattern);
+    return c >= '0' && c <= '9';
 }
 
-bool PathMatches(const std::vector<std::string_view>& pattern, size_t p, const std::vector<std::string_view>& path,
+// One component or value name against its pattern.
+bool NameMatches(std::string_view name, const NamePattern& pattern) noexcept
+{
+    switch (pattern.form) {
+    case Form::Any:
+        return true;
+    case Form::Default:
+        return name.empty();
+    case Form::EndsWith: {
+        if (EndsWithNoCase(name, pattern.text))
+            return true;
+        if (name.empty() || !IsDigit(name.back()))
+            return false;
+        const size_t digits = name.find_last_not_of("0123456789");
+        return digits != std::string_view::npos && EndsWithNoCase(name.substr(0, digits + 1), pattern.text);
+    }
+    case Form::StartsWith:
+        return StartsWithNoCase(name, pattern.text);
+    case Form::Exact:
+        return EqualIgnoringAsciiCase(name, pattern.text);
+    case Form::Tree:
+        break;
+    }
+    return false;
+}
+
+bool PathMatches(const std::vector<NamePattern>& pattern, size_t p, const std::vector<std::string_view>& path,
                  size_t at) noexcept
 {
     for (; p < pattern.size(); ++p, ++at) {
-        if (pattern[p] == "**") {
+        if (pattern[p].form == Form::Tree) {
             if (p + 1 == pattern.size())
                 return true; // the rest of the path, whatever it is
+            // Without another "**" after it, what follows matches the path's end.
+            const size_t rest = pattern.size() - p - 1;
+            if (std::none_of(pattern.begin() + static_cast<std::ptrdiff_t>(p) + 1, pattern.end(),
+                             [](const NamePattern& later) { return later.form == Form::Tree; }))
+                return path.size() >= at + rest && PathMatches(pattern, p + 1, path, path.size() - rest);
+            // Tried only where the next component matches.
+            const NamePattern& next = pattern[p + 1];
             for (size_t skip = at; skip <= path.size(); ++skip)
-                if (PathMatches(pattern, p + 1, path, skip))
+                if ((next.form == Form::Tree || (skip < path.size() && NameMatches(path[skip], next))) &&
+                    PathMatches(pattern, p + 1, path, skip))
                     return true;
             return false;
         }
@@ -362,13 +393,13 @@ bool PathMatches(const std::vector<std::string_view>& pattern, size_t p, const s
 }
 
 // True when the pattern may match a key below the path (not the path itself).
-bool LeadsBelow(const std::vector<std::string_view>& pattern, const std::vector<std::string_view>& path) noexcept
+bool LeadsBelow(const std::vector<NamePattern>& pattern, const std::vector<std::string_view>& path) noexcept
 {
     size_t p = 0;
     for (size_t at = 0; at < path.size(); ++at, ++p) {
         if (p >= pattern.size())
             return false;
-        if (pattern[p] == "**")
+        if (pattern[p].form == Form::Tree)
             return true;
         if (!NameMatches(path[at], pattern[p]))
             return false;
@@ -376,45 +407,60 @@ bool LeadsBelow(const std::vector<std::string_view>& pattern, const std::vector<
     return p < pattern.size();
 }
 
-bool ValueMatches(std::string_view valueName, std::string_view pattern) noexcept
+bool ValueMatches(std::string_view valueName, const NamePattern& pattern) noexcept
 {
-    if (pattern == "@")
-        return valueName.empty();
-    return !valueName.empty() || pattern == "*" ? NameMatches(valueName, pattern) : false;
+    // Only "*" and "@" take the default value.
+    if (valueName.empty())
+        return pattern.form == Form::Any || pattern.form == Form::Default;
+    return NameMatches(valueName, pattern);
 }
 
 struct CompiledPlace {
-    std::vector<std::string_view> key;
+    std::vector<NamePattern> key;
+    NamePattern value;
     const Place* place;
-    bool tree;             // its key ends in "**": it covers everything below
-    std::string_view last; // its key's last component when that is a plain name: a key must end so
+    bool tree;       // its key ends in "**": it covers everything below
+    bool anyDepth;   // a "**" in its key: keys of many depths
+    size_t fixed;    // the components that are not "**": a key has at least as many
 };
-
-bool IsLiteral(std::string_view component) noexcept
-{
-    return component.find('*') == std::string_view::npos;
-}
 
 const std::vector<CompiledPlace>& Compiled()
 {
     static const std::vector<CompiledPlace> compiled = [] {
         std::vector<CompiledPlace> all;
         for (const Place& place : kPlaces) {
-            std::vector<std::string_view> key = Components(place.key);
-            const bool tree = !key.empty() && key.back() == "**";
-            const std::string_view last = !key.empty() && IsLiteral(key.back()) ? key.back() : std::string_view();
-            all.push_back(CompiledPlace{std::move(key), &place, tree, last});
+            CompiledPlace one{{}, CompileName(place.value), &place, false, false, 0};
+            size_t start = 0;
+            while (start <= place.key.size()) {
+                const size_t end = std::min(place.key.find('\\', start), place.key.size());
+                if (end > start)
+                    one.key.push_back(CompileName(place.key.substr(start, end - start)));
+                start = end + 1;
+            }
+            for (const NamePattern& component : one.key) {
+                if (component.form == Form::Tree)
+                    one.anyDepth = true;
+                else
+                    ++one.fixed;
+            }
+            one.tree = !one.key.empty() && one.key.back().form == Form::Tree;
+            all.push_back(std::move(one));
         }
         return all;
     }();
     return compiled;
 }
 
-// True when the place covers the key. Most keys end otherwise than a place's last
-// plain name, which is told before any "**" is tried.
+// True when the place covers the key. Most keys are told apart by their depth, or by
+// a place's last plain name, before any "**" is tried.
 bool KeyMatches(const CompiledPlace& compiled, const std::vector<std::string_view>& path) noexcept
 {
-    if (!compiled.last.empty() && (path.empty() || !EqualIgnoringAsciiCase(path.back(), compiled.last)))
+    if (compiled.anyDepth ? path.size() < compiled.fixed : path.size() != compiled.key.size())
+        return false;
+    if (compiled.key.size() == 1 && compiled.anyDepth)
+        return true; // "**": every key
+    if (!compiled.key.empty() && compiled.key.back().form == Form::Exact &&
+        !EqualIgnoringAsciiCase(path.back(), compiled.key.back().text))
         return false;
     return PathMatches(compiled.key, 0, path, 0);
 }
@@ -435,10 +481,11 @@ const std::vector<const CompiledPlace*>& Candidates(const std::vector<std::strin
         remembered.clear(); // bounded, however many vendors a registry holds
     std::vector<const CompiledPlace*> candidates;
     for (const CompiledPlace& compiled : Compiled()) {
-        const std::vector<std::string_view>& key = compiled.key;
-        const bool firstMay = key.empty() || !IsLiteral(key[0]) || (path.size() >= 1 && EqualIgnoringAsciiCase(key[0], path[0]));
-        const bool secondMay = key.size() < 2 || !IsLiteral(key[0]) || !IsLiteral(key[1]) || path.size() < 2 ||
-                               EqualIgnoringAsciiCase(key[1], path[1]);
+        const std::vector<NamePattern>& key = compiled.key;
+        const auto literal = [&](size_t i) { return key[i].form == Form::Exact; };
+        const bool firstMay = key.empty() || !literal(0) || (path.size() >= 1 && EqualIgnoringAsciiCase(key[0].text, path[0]));
+        const bool secondMay = key.size() < 2 || !literal(0) || !literal(1) || path.size() < 2 ||
+                               EqualIgnoringAsciiCase(key[1].text, path[1]);
         if (firstMay && secondMay)
             candidates.push_back(&compiled);
     }
@@ -463,46 +510,52 @@ bool NeverListed(Reading reading) noexcept
 
 namespace {
 
-// The path as the table spells it, into `path`, which keeps its room.
-void PlacePathInto(std::string_view rootName, std::string_view keyPath, std::string& path)
+constexpr std::string_view kClasses[] = {"Software", "Classes"};
+constexpr std::string_view kCurrentConfig[] = {"System", "CurrentControlSet", "Hardware Profiles", "Current"};
+constexpr std::string_view kVirtualStore[] = {"Software", "Classes", "VirtualStore", "MACHINE"};
+
+// The key's components as the table spells places, into `components`, which keeps its
+// room: "Software\Classes\.txt" for HKEY_CLASSES_ROOT\.txt, "Software\App" for
+// HKEY_USERS\<SID>\Software\Wow6432Node\App. Views of keyPath and of fixed names.
+void PlaceComponents(std::string_view rootName, std::string_view keyPath, std::vector<std::string_view>& components)
 {
-    path.clear();
+    components.clear();
     if (rootName == "HKEY_CLASSES_ROOT") {
-        path = "Software\\Classes\\";
+        components.assign(std::begin(kClasses), std::end(kClasses));
     } else if (rootName == "HKEY_CURRENT_CONFIG") {
-        path = "System\\CurrentControlSet\\Hardware Profiles\\Current\\";
+        components.assign(std::begin(kCurrentConfig), std::end(kCurrentConfig));
     } else if (rootName == "HKEY_USERS") {
         const size_t slash = keyPath.find('\\');
         const std::string_view account = keyPath.substr(0, slash);
         keyPath = slash == std::string_view::npos ? std::string_view() : keyPath.substr(slash + 1);
         if (EndsWithNoCase(account, "_Classes"))
-            path = "Software\\Classes\\";
+            components.assign(std::begin(kClasses), std::end(kClasses));
     }
     // Both views alike: every Wow6432Node component goes.
     size_t start = 0;
     while (start <= keyPath.size()) {
         const size_t end = std::min(keyPath.find('\\', start), keyPath.size());
         const std::string_view component = keyPath.substr(start, end - start);
-        if (!component.empty() && !EqualIgnoringAsciiCase(component, "Wow6432Node")) {
-            path += component;
-            path += '\\';
-        }
+        if (!component.empty() && !EqualIgnoringAsciiCase(component, "Wow6432Node"))
+            components.push_back(component);
         start = end + 1;
     }
-    if (!path.empty())
-        path.pop_back();
     // An old program's machine keys, kept in its user's virtual store.
-    constexpr std::string_view kVirtualStore = "Software\\Classes\\VirtualStore\\MACHINE\\";
-    if (StartsWithNoCase(path, kVirtualStore))
-        path.erase(0, kVirtualStore.size());
+    constexpr size_t kStore = std::size(kVirtualStore);
+    if (components.size() > kStore &&
+        std::equal(std::begin(kVirtualStore), std::end(kVirtualStore), components.begin(), EqualIgnoringAsciiCase))
+        components.erase(components.begin(), components.begin() + kStore);
 }
 
 } // namespace
 
 std::string PlacePath(std::string_view rootName, std::string_view keyPath)
 {
+    std::vector<std::string_view> components;
+    PlaceComponents(rootName, keyPath, components);
     std::string path;
-    PlacePathInto(rootName, keyPath, path);
+    for (const std::string_view component : components)
+        path.append(path.empty() ? 0 : 1, '\\').append(component);
     return path;
 }
 
@@ -521,10 +574,8 @@ const std::vector<const CompiledPlace*>& PlacesOfKey(std::string_view rootName, 
         return places;
     known = false;
     places.clear();
-    static std::string path; // with its components, their room kept from key to key
-    static std::vector<std::string_view> components;
-    PlacePathInto(rootName, keyPath, path);
-    SplitComponents(path, components);
+    static std::vector<std::string_view> components; // their room kept from key to key
+    PlaceComponents(rootName, keyPath, components);
     for (const CompiledPlace* compiled : Candidates(components))
         if (KeyMatches(*compiled, components))
             places.push_back(compiled);
@@ -539,7 +590,7 @@ const std::vector<const CompiledPlace*>& PlacesOfKey(std::string_view rootName, 
 Reading ReadingOf(std::string_view rootName, std::string_view keyPath, std::string_view valueName)
 {
     for (const CompiledPlace* compiled : PlacesOfKey(rootName, keyPath))
-        if (ValueMatches(valueName, compiled->place->value))
+        if (ValueMatches(valueName, compiled->value))
             return compiled->place->reading;
     return Reading::OtherValue;
 }
@@ -547,7 +598,7 @@ Reading ReadingOf(std::string_view rootName, std::string_view keyPath, std::stri
 bool IsNeverJudgedTree(std::string_view rootName, std::string_view keyPath)
 {
     for (const CompiledPlace* compiled : PlacesOfKey(rootName, keyPath)) {
-        if (compiled->place->value != "*") {
+        if (compiled->value.form != Form::Any) {
             if (!NeverListed(compiled->place->reading))
                 return false;
             continue;
@@ -556,8 +607,8 @@ bool IsNeverJudgedTree(std::string_view rootName, std::string_view keyPath)
             return false;
         // A place that comes first and is judged may lie below it (an event publisher's
         // libraries within the event log's own tree): then the tree is walked.
-        const std::string path = PlacePath(rootName, keyPath);
-        const std::vector<std::string_view> components = Components(path);
+        std::vector<std::string_view> components;
+        PlaceComponents(rootName, keyPath, components);
         for (const CompiledPlace* before : Candidates(components)) {
             if (before == compiled)
                 break;

@@ -38,17 +38,6 @@ void NarrowInto(std::wstring_view wide, std::string& utf8)
     }
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 bool IsAmongIgnoringAsciiCase(std::string_view text, std::span<const std::string_view> names) noexcept
 {
     for (const std::string_view name : names)

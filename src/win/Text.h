@@ -22,7 +22,17 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
 
 // True when the texts are equal, letter case of A-Z ignored (names such as
 // "Wow6432Node" or "SystemRoot"; other bytes compare as they are).
-[[nodiscard]] bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept;
+// Inline: the scan compares names of keys and values with it millions of times.
+[[nodiscard]] inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
 
 // True when the text is one of the names, compared as EqualIgnoringAsciiCase compares.
 [[nodiscard]] bool IsAmongIgnoringAsciiCase(std::string_view text, std::span<const std::string_view> names) noexcept;
