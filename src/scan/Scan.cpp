@@ -39,6 +39,8 @@ void Scan::Run()
     foundInKey_ = 0;
     namingNothingInKey_ = 0;
     holdingMore_.Clear();
+    foundRoot_.clear();
+    foundKey_.clear();
 
     for (ResultRow& row : FindEmptyExtensionRows())
         Add(std::move(row));
@@ -103,14 +105,20 @@ void Scan::SearchFound(const std::string& sRootKey, const std::string& sKey, con
     // that made nothing is passed at once the next time. Judged each time: a value whose
     // name is read too, and one where Windows Installer may advertise, which is asked of
     // its key.
+    if (sKey != foundKey_ || sRootKey != foundRoot_) {
+        foundRoot_ = sRootKey;
+        foundKey_ = sKey;
+        foundScope_ = ScopeName(ScopeOf(sRootKey, sKey));
+        foundAdvertised_ = !AdvertisedValueName(sKey).empty();
+    }
     bool made = false;
-    if (TakesValueName(reading) || !AdvertisedValueName(sKey).empty()) {
+    if (TakesValueName(reading) || foundAdvertised_) {
         made = judge();
     } else {
-        std::string question = "found ";
-        question.append({static_cast<char>('A' + static_cast<int>(reading)), static_cast<char>('0' + lFound)});
-        question.append(ScopeName(ScopeOf(sRootKey, sKey)));
-        made = paths_.Judged(question, sValue, judge);
+        question_.assign("found ");
+        question_.append({static_cast<char>('A' + static_cast<int>(reading)), static_cast<char>('0' + lFound)});
+        question_.append(foundScope_);
+        made = paths_.Judged(question_, sValue, judge);
     }
     // Data read as any value's that names nothing missing names no deleted program's
     // folder either (a file that is there, a word with a dot in it).

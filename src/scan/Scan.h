@@ -93,6 +93,12 @@ private:
     unsigned long foundInKey_ = 0;          // values of the key being read listed or kept aside
     unsigned long namingNothingInKey_ = 0;  // values of the key being read whose data names nothing missing
     KeySet holdingMore_;                    // keys of those with a value holding no path, or naming nothing missing
+    // What every value found in one key shares, told once for the key.
+    std::string foundRoot_;
+    std::string foundKey_;
+    std::string foundScope_;  // the key's scope, by name
+    bool foundAdvertised_ = false; // a key where Windows Installer may advertise
+    std::string question_;         // a value's question, its room kept
     ScanSummary summary_;
 };
 
