@@ -93,12 +93,11 @@ private:
     unsigned long foundInKey_ = 0;          // values of the key being read listed or kept aside
     unsigned long namingNothingInKey_ = 0;  // values of the key being read whose data names nothing missing
     KeySet holdingMore_;                    // keys of those with a value holding no path, or naming nothing missing
-    // What every value found in one key shares, told once for the key.
-    std::string foundRoot_;
-    std::string foundKey_;
-    std::string foundScope_;  // the key's scope, by name
-    bool foundAdvertised_ = false; // a key where Windows Installer may advertise
-    std::string question_;         // a value's question, its room kept
+    std::string foundRoot_;                 // the key whose values are being found, and
+    std::string foundKey_;                  // what all of them share, told once for it:
+    std::string foundScope_;                // its scope, by name
+    bool foundAdvertised_ = false;          // whether Windows Installer may advertise there
+    std::string question_;                  // a value's question, its room kept
     ScanSummary summary_;
 };
 
