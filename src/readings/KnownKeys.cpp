@@ -91,11 +91,6 @@ std::string KnownFolderPath(const KNOWNFOLDERID& folder)
     return found;
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view tail) noexcept
-{
-    return text.size() >= tail.size() && EqualIgnoringAsciiCase(text.substr(text.size() - tail.size()), tail);
-}
-
 // The next component of a path, from *start on; *start moves past it.
 std::string_view NextComponent(std::string_view path, size_t* start) noexcept
 {

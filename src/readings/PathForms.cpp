@@ -6,11 +6,6 @@ namespace zarnex {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) noexcept
-{
-    return text.size() >= prefix.size() && EqualIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool IsDriveStart(std::string_view text) noexcept
 {
     return text.size() >= 3 && ((text[0] | 0x20) >= 'a' && (text[0] | 0x20) <= 'z') && text[1] == ':' &&

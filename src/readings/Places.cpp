@@ -325,16 +325,6 @@ NamePattern CompileName(std::string_view pattern) noexcept
     return {Form::Exact, pattern};
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view start) noexcept
-{
-    return text.size() >= start.size() && EqualIgnoringAsciiCase(text.substr(0, start.size()), start);
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) noexcept
-{
-    return text.size() >= end.size() && EqualIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
-}
-
 bool IsDigit(char c) noexcept
 {
     return c >= '0' && c <= '9';

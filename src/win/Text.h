@@ -34,6 +34,16 @@ void SetWindowTextUtf8(HWND hwnd, std::string_view text);
     return true;
 }
 
+// True when the text starts, or ends, with the other, compared as EqualIgnoringAsciiCase compares.
+[[nodiscard]] inline bool StartsWithNoCase(std::string_view text, std::string_view start) noexcept
+{
+    return text.size() >= start.size() && EqualIgnoringAsciiCase(text.substr(0, start.size()), start);
+}
+[[nodiscard]] inline bool EndsWithNoCase(std::string_view text, std::string_view end) noexcept
+{
+    return text.size() >= end.size() && EqualIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
+}
+
 // True when the text is one of the names, compared as EqualIgnoringAsciiCase compares.
 [[nodiscard]] bool IsAmongIgnoringAsciiCase(std::string_view text, std::span<const std::string_view> names) noexcept;
 
