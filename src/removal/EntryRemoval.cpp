@@ -89,7 +89,7 @@ std::optional<RemovalOutcome> EntryRemoval::RecheckValue(const ResultRow& row, S
         answer = ReadStoredValue(key, Widen(row.ValueName), now);
     if (answer == ERROR_FILE_NOT_FOUND)
         return RemovalOutcome::Gone;
-    if (answer != ERROR_SUCCESS || TextOf(now) != row.ValueText || !IsStillInvalid(row, context_, paths_))
+    if (answer != ERROR_SUCCESS || TextOf(now) != row.ValueText)
         return RemovalOutcome::Changed;
     return std::nullopt;
 }

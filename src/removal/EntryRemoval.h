@@ -62,8 +62,10 @@ private:
     // The key of a value row, opened to read and delete values; nullptr and *error when
     // it cannot be. The keys of the last few rows stay open.
     HKEY KeyOf(const ResultRow& row, LONG* error);
-    // Why the value row's entry may not be removed as listed; nothing when it may: it is
-    // still there, still what the scan saw (read into `now`) and still invalid.
+    // Why the value row's entry may not be saved for removal; nothing when it may: it is
+    // still there and still what the scan saw (read into `now`). Whether it is still
+    // invalid is asked once, right before it goes: a file that appeared by then keeps it,
+    // and the undo file is made to hold only what went.
     std::optional<RemovalOutcome> RecheckValue(const ResultRow& row, StoredValue& now);
     RemovalResult DeleteValueIfUnchanged(const ResultRow& row, const StoredValue& saved);
     RemovalResult DeleteEntry(size_t i);

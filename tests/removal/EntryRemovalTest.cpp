@@ -86,7 +86,8 @@ TEST_F(EntryRemovalTest, DeletesOnlyWhatIsStillAsListedAndSavesItFirst)
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".filled"));
     EXPECT_TRUE(RegistrySandbox::KeyExists(HKEY_CLASSES_ROOT, ".grown"));
 
-    // The undo file holds exactly the two entries that were deleted.
+    // Once the removal ends, the undo file holds exactly the two entries that were deleted.
+    ASSERT_EQ(removal.KeepOnlyWhatWent(), "");
     const std::wstring undo = ReadUtf16(removal.UndoFile());
     std::wstring escaped;
     for (const wchar_t c : Widen(Missing("same.exe")))
@@ -167,6 +168,7 @@ TEST_F(EntryRemovalTest, RowsOfEveryKindAreCheckedAgainAndSavedWithTheirTypes)
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, sharedDlls, Missing("shared.dll")));
     EXPECT_FALSE(RegistrySandbox::ValueExists(HKEY_LOCAL_MACHINE, kKey, "expandable"));
     EXPECT_TRUE(RegistrySandbox::ValueExists(HKEY_CURRENT_USER, muiCache, Missing("made.exe") + ".FriendlyAppName"));
+    ASSERT_EQ(removal.KeepOnlyWhatWent(), "");
     const std::wstring undo = ReadUtf16(removal.UndoFile());
     EXPECT_NE(undo.find(L"=dword:00000003\r\n"), std::wstring::npos);
     EXPECT_NE(undo.find(L"\"expandable\"=hex(2):25,00,53,00"), std::wstring::npos); // "%S", UTF-16
