@@ -52,6 +52,7 @@ void frmMain::RunScan()
     keysWalked_ = 0;
     walkedKey_.clear();
     scanStartedAt_ = ::GetTickCount64();
+    progressShownAt_ = 0;
     ShowStatus({});
     SetWindowTextUtf8(Control(ControlId::kLblCount), "0");
     bScanning_ = true;
@@ -100,10 +101,14 @@ std::vector<ResultRow> frmMain::TakeRowsFound()
 
 void frmMain::ShowResults()
 {
-    // The rows, the count and how far the walk has come, a few times a second
-    // during a scan.
-    if (searchRunning_ && bScanning_ && keysWalked_ > 0)
+    // The rows and the count a few times a second during a scan, and how far the walk
+    // has come at the first showing and once a second after.
+    const unsigned long long now = ::GetTickCount64();
+    if (searchRunning_ && bScanning_ && keysWalked_ > 0 &&
+        (progressShownAt_ == 0 || now - progressShownAt_ >= kShowProgressEvery)) {
+        progressShownAt_ = now;
         ShowStatus(FillPlaceholders(scanStatus_, {std::to_string(keysWalked_), walkedKey_}));
+    }
     if (searchRunning_ && bScanning_)
         cList_.ShowArrivals();
     else

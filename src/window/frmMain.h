@@ -41,6 +41,10 @@ bool OpenWithShell(const std::string& address, const std::string& folder);
 // the list, which costs as much as a few hundred registry keys.
 inline constexpr UINT_PTR kShowRowsTimer = 1;
 inline constexpr UINT kShowRowsEvery = 250; // ms
+// The walk's progress in the status bar, once a second: setting a status bar's text
+// repaints it there and then (about 2 ms under Wine), and a key path that changed four
+// times a second could not be read anyway.
+inline constexpr unsigned long long kShowProgressEvery = 1000; // ms
 
 class frmMain : public BaseWindow<frmMain>, private ScanEvents, private cLangTarget {
 public:
@@ -240,6 +244,7 @@ private:
     std::string walkedKey_;   // the key the running scan is in
     unsigned long long keysWalked_ = 0;
     unsigned long long scanStartedAt_ = 0; // GetTickCount64
+    unsigned long long progressShownAt_ = 0; // GetTickCount64; 0 before the first showing
     UniqueGdiObject whiteBrush_;
     bool bScanning_ = false;
     bool scanStopped_ = false; // the last scan ended by Stop
