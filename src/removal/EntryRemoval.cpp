@@ -30,8 +30,7 @@ bool EntryExists(const ResultRow& row)
 // Whether the value of the row, with the text the scan saw, is still invalid: its file
 // is still missing (looked for anew: it may have appeared since), or it still goes with
 // what the removal takes. The missing file goes to *missing.
-bool IsStillInvalid(const ResultRow& row, const RemovalContext& context, PathLookup& paths,
-                    std::string* missing = nullptr)
+bool IsStillInvalid(const ResultRow& row, const RemovalContext& context, PathLookup& paths, std::string* missing)
 {
     paths.ForgetPaths();
     return IsMissingFileValue(row.RootName, row.KeyPath, row.ValueName, row.ValueText, paths, missing) ||
